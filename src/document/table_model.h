@@ -1,0 +1,129 @@
+#pragma once
+// The in-memory table: the tab list, the blocks behind the block tabs, the two special tabs with
+// their texts, and the document state around them. One object, read and changed by every view.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tabrix {
+
+using WideString = std::u16string;
+using TArrayOfWideString = std::vector<std::u16string>;
+
+inline constexpr char16_t kLexmoraCaption[] = u"Lexmora Codes";
+inline constexpr char16_t kExtraListCaption[] = u"Extra List";
+
+// One block of 256 cells. Storage for the cells appears only when a cell is first written, so a
+// table of tens of thousands of empty blocks costs a pointer per block.
+class TGrid {
+public:
+    static constexpr int kCells = 256;
+
+    TGrid() = default;
+    TGrid(const TGrid& other);
+    TGrid& operator=(const TGrid& other);
+    TGrid(TGrid&&) noexcept = default;
+    TGrid& operator=(TGrid&&) noexcept = default;
+
+    [[nodiscard]] const std::u16string& cell(int c) const;
+    void setCell(int c, std::u16string text);
+    [[nodiscard]] bool isEmpty() const;              // every cell empty
+    [[nodiscard]] bool hasStorage() const { return m_cells != nullptr; }
+
+private:
+    std::unique_ptr<std::array<std::u16string, kCells>> m_cells;
+};
+
+enum class WriteCodePage { Always, IfLexmoraCodes, Never };
+
+// The menu options that change how a table is read and written.
+struct TableOptions {
+    bool littleEndian = false;          // "Code Format - Little-endian"
+    bool useSelectedCodePage = false;   // "Use Selected Code Page"
+    WriteCodePage writeCodePage = WriteCodePage::IfLexmoraCodes;
+};
+
+// Told of every change of the tab list and the special texts, so that a view can mirror them.
+class TableObserver {
+public:
+    virtual ~TableObserver() = default;
+    virtual void tabsAppended(int /*first*/, int /*count*/) {}
+    virtual void tabsCleared() {}
+    virtual void currentTabChanged(int /*tab*/) {}
+    virtual void specialTextsChanged() {}
+};
+
+class TableModel {
+public:
+    TableModel() = default;
+    TableModel(const TableModel&) = delete;
+    TableModel& operator=(const TableModel&) = delete;
+
+public: // tabs
+    [[nodiscard]] int tabCount() const { return static_cast<int>(m_captions.size()); }
+    [[nodiscard]] const std::u16string& tabCaption(int t) const { return m_captions.at(t); }
+    [[nodiscard]] const TArrayOfWideString& tabCaptions() const { return m_captions; }
+    [[nodiscard]] int findTab(std::u16string_view caption) const;   // exact match, -1 if none
+    [[nodiscard]] int currentTab() const { return m_currentTab; }
+    void setCurrentTab(int t);
+
+    [[nodiscard]] int LexmoraTabIndex() const { return m_lexmoraTab; }
+    [[nodiscard]] int ExtraListTabIndex() const { return m_extraListTab; }
+    [[nodiscard]] bool isBlockTab(int t) const;
+
+public: // blocks
+    [[nodiscard]] const std::vector<TGrid>& Grids() const { return m_grids; }
+    [[nodiscard]] TGrid& grid(int g) { return m_grids.at(g); }
+    [[nodiscard]] const TGrid& grid(int g) const { return m_grids.at(g); }
+    [[nodiscard]] int GridOfTab(int t) const;
+    [[nodiscard]] int TabOfGrid(int g) const;
+
+public: // the special tabs' texts (lines each followed by CR LF)
+    [[nodiscard]] const std::u16string& Memorazr() const { return m_lineBreaks; }
+    [[nodiscard]] const std::u16string& Memookon() const { return m_terminators; }
+    [[nodiscard]] const std::u16string& OtherMemo() const { return m_extraList; }
+    [[nodiscard]] const std::u16string& FirstC() const { return m_firstC; }
+    [[nodiscard]] const std::u16string& SecondC() const { return m_secondC; }
+    void setMemorazr(std::u16string text);
+    void setMemookon(std::u16string text);
+    void setOtherMemo(std::u16string text);
+    void setEmptyCellsRange(std::u16string first, std::u16string second);
+
+public: // primitives shared by the reader and the commands
+    int AddGrid();
+    void AddTabCaption(std::u16string caption);
+    void AppendTabs(TArrayOfWideString captions);
+    void SetLexmoraTab(bool addTab, int index);
+    void SetExtraListTab(bool addTab, int index);
+    void ResetLexmoraCodes();
+    void ResetExtraList();
+    void ResetTable();
+
+public: // document state
+    std::u16string TableFileName;
+    bool TableSaved = true;
+    std::uint16_t CodePageIndex = 0;
+    TableOptions options;
+
+    void setObserver(TableObserver* observer) { m_observer = observer; }
+
+private:
+    void notifyTexts();
+
+    TArrayOfWideString m_captions;
+    std::vector<TGrid> m_grids;
+    int m_currentTab = -1;
+    int m_lexmoraTab = -1;
+    int m_extraListTab = -1;
+    std::u16string m_lineBreaks;
+    std::u16string m_terminators;
+    std::u16string m_extraList;
+    std::u16string m_firstC;
+    std::u16string m_secondC;
+    TableObserver* m_observer = nullptr;
+};
+
+} // namespace tabrix

@@ -1,0 +1,50 @@
+#pragma once
+// Turns the table model back into the lines of a table file and saves it in a code page.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tabrix {
+
+class TableModel;
+
+// One character that the target code page cannot hold: where it stands and what it is.
+struct TLCARecord {
+    std::u16string tab;         // caption of the block's tab
+    std::u16string cell;        // two upper-case hex digits
+    std::u16string character;   // the one UTF-16 unit
+    bool operator==(const TLCARecord&) const = default;
+};
+using TLCA = std::vector<TLCARecord>;
+
+// The lost-characters question's answers, with the values of the classic message box results.
+enum class ModalResult { Yes = 6, No = 7, Cancel = 2 };
+
+// Asked when characters would be lost; closing = the save comes from "Save table before closing?".
+using ConfirmLostCharacters = std::function<ModalResult(const TLCA& lost, bool closing)>;
+
+// Appends the lines of the whole table: blocks in order, then the Extra List, then the code lists.
+void BuildTableLines(const TableModel& table, std::vector<std::u16string>& lines);
+
+// The Extra List as it is written: lines without a usable "=" dropped, code parts cleaned.
+[[nodiscard]] std::u16string PrepareExtraList(std::u16string_view text);
+
+// Whether the "cp" identifier line goes first, from the option and the table.
+[[nodiscard]] bool NeedCodePageLine(const TableModel& table);
+
+// Every character of every cell that codePage cannot hold, in block, cell and character order.
+[[nodiscard]] TLCA FindLostCharacters(const TableModel& table, std::uint16_t codePage);
+
+// Saves the table in codePage. Returns false when the caller must stop: the user cancelled, or
+// the file could not be written (then *error says why and the file on disk is as it was).
+// Returns true when saved, or when the user answered No (nothing written). Sets TableFileName
+// and TableSaved only after a successful write.
+[[nodiscard]] bool SaveTable(TableModel& table, const std::u16string& fileName, bool closing,
+                             std::uint16_t codePage, const ConfirmLostCharacters& confirm,
+                             std::string* error = nullptr);
+
+} // namespace tabrix

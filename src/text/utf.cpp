@@ -1,0 +1,35 @@
+#include "text/utf.h"
+
+#include <unicode/ustring.h>
+
+#include <climits>
+
+namespace tabrix {
+
+std::u16string fromUtf8(std::string_view utf8)
+{
+    if (utf8.empty())
+        return {};
+    std::u16string out(utf8.size(), u'\0');   // UTF-16 never needs more units than UTF-8 bytes
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, utf8.data(),
+                         static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
+    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+    return out;
+}
+
+std::string toUtf8(std::u16string_view utf16)
+{
+    if (utf16.empty())
+        return {};
+    std::string out(utf16.size() * 3, '\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, utf16.data(),
+                       static_cast<int32_t>(utf16.size()), 0xFFFD, nullptr, &status);
+    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+    return out;
+}
+
+} // namespace tabrix
