@@ -1,0 +1,40 @@
+// tabrix-cli: the table core from the command line.
+
+#include "cli/commands.h"
+
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+struct Command {
+    const char* name;
+    int (*run)(const tabrix::cli::Args&);
+    const char* usage;
+};
+
+const Command kCommands[] = {
+    {"dump", tabrix::cli::dump, "dump [--little-endian] FILE"},
+};
+
+int usage()
+{
+    std::cerr << "usage: tabrix-cli COMMAND ...\n";
+    for (const Command& command : kCommands)
+        std::cerr << "  tabrix-cli " << command.usage << '\n';
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return usage();
+    for (const Command& command : kCommands) {
+        if (std::strcmp(argv[1], command.name) == 0)
+            return command.run(tabrix::cli::Args(argv + 2, argv + argc));
+    }
+    std::cerr << "tabrix-cli: unknown command '" << argv[1] << "'\n";
+    return usage();
+}
