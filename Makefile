@@ -1,7 +1,7 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both install what is missing first.
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
-EXAMPLE ?= examples/cyrillic-1251.tbl
+EXAMPLE ?= examples/utf8-lexmora.tbl
 
 .PHONY: deps configure build run test bench clean
 
