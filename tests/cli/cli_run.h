@@ -1,0 +1,45 @@
+#pragma once
+// Runs tabrix-cli in a child process and captures what it prints.
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace tabrix::testing {
+
+struct CliResult {
+    int status = -1;
+    std::string out;   // standard output
+    std::string err;   // standard error
+};
+
+inline CliResult runCli(const std::string& arguments)
+{
+    const std::string errFile = ::testing::TempDir() + "tabrix_cli_stderr.txt";
+    const std::string command = std::string(TABRIX_CLI) + " " + arguments + " 2>" + errFile;
+    CliResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        result.out.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    if (FILE* err = fopen(errFile.c_str(), "rb")) {
+        while ((n = fread(buffer.data(), 1, buffer.size(), err)) > 0)
+            result.err.append(buffer.data(), n);
+        fclose(err);
+    }
+    return result;
+}
+
+inline std::string sourcePath(const std::string& relative)
+{
+    return std::string(TABRIX_SOURCE_DIR) + "/" + relative;
+}
+
+} // namespace tabrix::testing

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "cli_run.h"
+
+#include <nlohmann/json.hpp>
+
+namespace tabrix::testing {
+namespace {
+
+TEST(CliDump, PrintsTabsInOrderWithOnlyFilledCells)
+{
+    const CliResult r = runCli("dump '" + sourcePath("examples/utf8-lexmora.tbl") + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto doc = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(doc["codePage"], 65001);
+    const auto& tabs = doc["tabs"];
+    ASSERT_EQ(tabs.size(), 5u);
+    EXPECT_EQ(tabs[0]["caption"], "**");
+    EXPECT_EQ(tabs[0]["kind"], "block");
+    EXPECT_EQ(tabs[0]["cells"]["41"], "A");
+    EXPECT_EQ(tabs[0]["cells"]["C0"], "\u0410");
+    EXPECT_FALSE(tabs[0]["cells"].contains("00"));
+    EXPECT_EQ(tabs[1]["caption"], "81**");
+    EXPECT_EQ(tabs[3], nlohmann::ordered_json::parse(
+                           R"({"caption": "Lexmora Codes", "kind": "lexmora", "lineBreaks": ["0A", "0D 0A"],
+                               "terminators": ["00", "FF"]})"));
+    EXPECT_EQ(tabs[4], nlohmann::ordered_json::parse(
+                           R"({"caption": "Extra List", "kind": "extra", "lines": ["41=)" "\u0410" R"("]})"));
+    // Keys keep the documented order.
+    EXPECT_EQ(tabs[0].begin().key(), "caption");
+    EXPECT_EQ(std::next(tabs[0].begin()).key(), "kind");
+}
+
+TEST(CliDump, MissingFileOrBadArgumentsGiveStatusTwoAndNoOutput)
+{
+    for (const std::string args : {"dump /nonexistent/table.tbl", "dump /", "dump", "dump --bogus x.tbl"}) {
+        const CliResult r = runCli(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_TRUE(r.out.empty()) << args;
+        EXPECT_FALSE(r.err.empty()) << args;
+    }
+    EXPECT_NE(runCli("dump /nonexistent/table.tbl").err.find("/nonexistent/table.tbl"), std::string::npos);
+}
+
+} // namespace
+} // namespace tabrix::testing
