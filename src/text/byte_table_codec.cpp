@@ -1,0 +1,195 @@
+#include "text/byte_table_codec.h"
+
+namespace tabrix {
+
+namespace {
+
+bool isSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+} // namespace
+
+ByteTableCodec::ByteTableCodec() : m_encode(0x10000, 0)
+{
+    m_block.fill(kNoBlock);
+}
+
+std::unique_ptr<ByteTableCodec> ByteTableCodec::build(ByteProber& prober, char16_t defaultUnit)
+{
+    std::unique_ptr<ByteTableCodec> codec(new ByteTableCodec());
+    codec->m_defaultUnit = defaultUnit;
+
+    std::string bytes(1, '\0');
+    char16_t unit = 0;
+    for (int b = 0; b < 256; ++b) {
+        bytes[0] = static_cast<char>(b);
+        switch (prober.decode(bytes, unit)) {
+        case ByteProber::Decoded::Unit:
+            codec->m_single[b] = unit;
+            break;
+        case ByteProber::Decoded::Incomplete:
+            codec->m_block[b] = static_cast<std::int16_t>(codec->m_double.size());
+            codec->m_double.emplace_back().fill(kUndefined);
+            break;
+        case ByteProber::Decoded::Invalid:
+            codec->m_single[b] = defaultUnit;
+            break;
+        case ByteProber::Decoded::SeveralUnits:
+            return nullptr;
+        }
+    }
+    bytes.resize(2);
+    for (int lead = 0; lead < 256; ++lead) {
+        if (codec->m_block[lead] == kNoBlock)
+            continue;
+        bytes[0] = static_cast<char>(lead);
+        for (int trail = 0; trail < 256; ++trail) {
+            bytes[1] = static_cast<char>(trail);
+            const auto result = prober.decode(bytes, unit);
+            if (result == ByteProber::Decoded::SeveralUnits)
+                return nullptr;
+            if (result == ByteProber::Decoded::Unit) {
+                codec->m_double[codec->m_block[lead]][trail] = unit;
+                codec->m_trail[trail] = true;
+            }
+        }
+    }
+
+    // Only characters that come back unchanged are written: that is what "no best fit" means.
+    std::string encoded;
+    for (std::uint32_t u = 0; u < 0x10000; ++u) {
+        const auto candidate = static_cast<char16_t>(u);
+        if (isSurrogate(candidate) || !prober.mayEncode(candidate))
+            continue;
+        encoded.clear();
+        if (!prober.encode(candidate, encoded) || encoded.empty() || encoded.size() > 2)
+            continue;
+        char16_t back = 0;
+        if (prober.decode(encoded, back) != ByteProber::Decoded::Unit || back != candidate)
+            continue;
+        codec->m_encode[u] = encoded.size() == 1
+            ? static_cast<std::uint8_t>(encoded[0])
+            : static_cast<std::uint16_t>(static_cast<std::uint8_t>(encoded[0]) << 8 | static_cast<std::uint8_t>(encoded[1]));
+        codec->m_representable.insert(candidate);
+    }
+    codec->finish();
+    return codec;
+}
+
+void ByteTableCodec::finish()
+{
+    m_defaultBytes.clear();
+    if (m_representable.contains(u'?')) {
+        const std::uint16_t code = m_encode[u'?'];
+        if (code > 0xFF)
+            m_defaultBytes.push_back(static_cast<char>(code >> 8));
+        m_defaultBytes.push_back(static_cast<char>(code & 0xFF));
+    } else {
+        m_defaultBytes = "?";
+    }
+}
+
+bool ByteTableCodec::setDecode(std::uint16_t code, char16_t unit)
+{
+    if (code <= 0xFF) {
+        if (m_block[code] != kNoBlock)
+            return false;
+        m_single[code] = unit;
+        return true;
+    }
+    const std::int16_t block = m_block[code >> 8];
+    if (block == kNoBlock)
+        return false;
+    m_double[block][code & 0xFF] = unit;
+    m_trail[code & 0xFF] = true;
+    return true;
+}
+
+void ByteTableCodec::mapRoundTrip(std::uint16_t code, char16_t unit)
+{
+    const char16_t previous = code <= 0xFF ? m_single[code]
+        : m_block[code >> 8] == kNoBlock  ? kUndefined
+                                          : m_double[m_block[code >> 8]][code & 0xFF];
+    if (!setDecode(code, unit))
+        return;
+    // The character the code stood for before is no longer written as that code.
+    if (previous != kUndefined && previous != unit && m_representable.contains(previous) && m_encode[previous] == code)
+        m_representable.erase(previous);
+    m_encode[unit] = code;
+    m_representable.insert(unit);
+    finish();
+}
+
+void ByteTableCodec::mapDecodeOnly(std::uint16_t code, char16_t unit)
+{
+    (void)setDecode(code, unit);
+}
+
+void ByteTableCodec::unmapUnit(char16_t unit)
+{
+    m_representable.erase(unit);
+    finish();
+}
+
+std::u16string ByteTableCodec::decode(std::string_view bytes) const
+{
+    std::u16string out(bytes.size(), u'\0');   // never more units than bytes
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    char16_t* o = out.data();
+    if (m_double.empty()) {
+        for (std::size_t i = 0; i < n; ++i)
+            o[i] = m_single[in[i]];
+        return out;
+    }
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char b = in[i];
+        const std::int16_t block = m_block[b];
+        if (block == kNoBlock) {
+            *o++ = m_single[b];
+            ++i;
+        } else if (i + 1 == n) {
+            *o++ = m_defaultUnit;   // a lead byte cut off by the end of the data
+            ++i;
+        } else {
+            const unsigned char t = in[i + 1];
+            const char16_t unit = m_double[block][t];
+            if (unit != kUndefined) {
+                *o++ = unit;
+                i += 2;
+            } else {
+                // An undefined pair is one bad character; a byte that can never be a trail byte
+                // (a line break, say) is not swallowed with it.
+                *o++ = m_defaultUnit;
+                i += m_trail[t] ? 2 : 1;
+            }
+        }
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return out;
+}
+
+std::string ByteTableCodec::encode(std::u16string_view text) const
+{
+    std::string out;
+    out.resize(text.size() * 2);
+    char* o = out.data();
+    for (const char16_t unit : text) {
+        if (m_representable.contains(unit)) {
+            const std::uint16_t code = m_encode[unit];
+            if (code > 0xFF)
+                *o++ = static_cast<char>(code >> 8);
+            *o++ = static_cast<char>(code & 0xFF);
+        } else {
+            for (const char c : m_defaultBytes)
+                *o++ = c;
+        }
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return out;
+}
+
+} // namespace tabrix

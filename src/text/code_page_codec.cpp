@@ -1,0 +1,310 @@
+#include "text/code_page_codec.h"
+
+#include "text/byte_table_codec.h"
+#include "text/code_page_mends.h"
+#include "text/code_page_registry.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
+#include <unicode/uset.h>
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <mutex>
+
+namespace tabrix {
+
+namespace {
+
+// What an undecodable byte sequence becomes: the code page's Unicode default character.
+char16_t defaultUnitFor(std::uint16_t codePage)
+{
+    return codePage == 932 ? u'\u30FB' : u'?';
+}
+
+struct ConverterCloser {
+    void operator()(UConverter* c) const { ucnv_close(c); }
+};
+using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+
+ConverterPtr openIcu(const char* name)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    ConverterPtr converter(ucnv_open(name, &status));
+    if (U_FAILURE(status))
+        return nullptr;
+    ucnv_setFallback(converter.get(), false);
+    return converter;
+}
+
+void fillRepresentable(UConverter* converter, RepresentableSet& set)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    USet* roundTrip = uset_openEmpty();
+    ucnv_getUnicodeSet(converter, roundTrip, UCNV_ROUNDTRIP_SET, &status);
+    if (U_SUCCESS(status)) {
+        for (int32_t i = 0, n = uset_getItemCount(roundTrip); i < n; ++i) {
+            UChar32 start = 0;
+            UChar32 end = 0;
+            UErrorCode itemStatus = U_ZERO_ERROR;
+            if (uset_getItem(roundTrip, i, &start, &end, nullptr, 0, &itemStatus) != 0)
+                continue;   // a string, not a range
+            for (UChar32 c = start; c <= end && c <= 0xFFFF; ++c)
+                if (c < 0xD800 || c > 0xDFFF)
+                    set.insert(static_cast<char16_t>(c));
+        }
+    }
+    uset_close(roundTrip);
+}
+
+class IcuProber final : public ByteProber {
+public:
+    explicit IcuProber(UConverter* converter) : m_converter(converter)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_setToUCallBack(m_converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+        ucnv_setFromUCallBack(m_converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+        fillRepresentable(m_converter, m_roundTrip);
+    }
+
+    Decoded decode(std::string_view bytes, char16_t& unit) override
+    {
+        ucnv_resetToUnicode(m_converter);
+        UChar out[4];
+        UChar* target = out;
+        const char* source = bytes.data();
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_toUnicode(m_converter, &target, out + 4, &source, bytes.data() + bytes.size(), nullptr, true, &status);
+        if (status == U_TRUNCATED_CHAR_FOUND)
+            return Decoded::Incomplete;
+        if (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR)
+            return Decoded::Invalid;
+        if (target - out > 1 || status == U_BUFFER_OVERFLOW_ERROR)
+            return Decoded::SeveralUnits;
+        if (target - out != 1 || source != bytes.data() + bytes.size())
+            return Decoded::Invalid;
+        unit = out[0];
+        return Decoded::Unit;
+    }
+
+    bool encode(char16_t unit, std::string& bytes) override
+    {
+        ucnv_resetFromUnicode(m_converter);
+        char out[8];
+        char* target = out;
+        const UChar* source = &unit;
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_fromUnicode(m_converter, &target, out + sizeof out, &source, &unit + 1, nullptr, true, &status);
+        if (U_FAILURE(status))
+            return false;
+        bytes.assign(out, target);
+        return true;
+    }
+
+    bool mayEncode(char16_t unit) override { return m_roundTrip.contains(unit); }
+
+private:
+    UConverter* m_converter;
+    RepresentableSet m_roundTrip;
+};
+
+class IconvProber final : public ByteProber {
+public:
+    explicit IconvProber(const char* name)
+        : m_toUnicode(iconv_open("UTF-16LE", name)), m_fromUnicode(iconv_open(name, "UTF-16LE"))
+    {
+    }
+    ~IconvProber() override
+    {
+        if (m_toUnicode != kNone)
+            iconv_close(m_toUnicode);
+        if (m_fromUnicode != kNone)
+            iconv_close(m_fromUnicode);
+    }
+    IconvProber(const IconvProber&) = delete;
+    IconvProber& operator=(const IconvProber&) = delete;
+
+    [[nodiscard]] bool ok() const { return m_toUnicode != kNone && m_fromUnicode != kNone; }
+
+    Decoded decode(std::string_view bytes, char16_t& unit) override
+    {
+        iconv(m_toUnicode, nullptr, nullptr, nullptr, nullptr);
+        char in[8];
+        bytes.copy(in, sizeof in);
+        char out[8];
+        char* source = in;
+        std::size_t sourceLeft = bytes.size();
+        char* target = out;
+        std::size_t targetLeft = sizeof out;
+        const std::size_t result = iconv(m_toUnicode, &source, &sourceLeft, &target, &targetLeft);
+        if (result == static_cast<std::size_t>(-1)) {
+            if (errno == EINVAL)
+                return Decoded::Incomplete;
+            return errno == E2BIG ? Decoded::SeveralUnits : Decoded::Invalid;
+        }
+        if (result != 0)
+            return Decoded::Invalid;   // converted, but not reversibly
+        const std::size_t units = (sizeof out - targetLeft) / 2;
+        if (units > 1)
+            return Decoded::SeveralUnits;
+        if (units != 1 || sourceLeft != 0)
+            return Decoded::Invalid;
+        unit = static_cast<char16_t>(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8);
+        return Decoded::Unit;
+    }
+
+    bool encode(char16_t unit, std::string& bytes) override
+    {
+        iconv(m_fromUnicode, nullptr, nullptr, nullptr, nullptr);
+        char in[2] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+        char out[8];
+        char* source = in;
+        std::size_t sourceLeft = sizeof in;
+        char* target = out;
+        std::size_t targetLeft = sizeof out;
+        if (iconv(m_fromUnicode, &source, &sourceLeft, &target, &targetLeft) != 0)
+            return false;
+        bytes.assign(out, target);
+        return true;
+    }
+
+private:
+    static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+    iconv_t m_toUnicode;
+    iconv_t m_fromUnicode;
+};
+
+// Stateful or long-sequence code pages (ISO-2022, HZ, UTF-7, GB18030, EUC-JP, EBCDIC with shifts,
+// ISCII): whole buffers through one ICU converter, kept open, one caller at a time.
+class IcuStreamCodec final : public CodePageCodec {
+public:
+    explicit IcuStreamCodec(ConverterPtr converter) : m_converter(std::move(converter))
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_setToUCallBack(m_converter.get(), questionMark, nullptr, nullptr, nullptr, &status);
+        status = U_ZERO_ERROR;
+        ucnv_setSubstString(m_converter.get(), u"?", 1, &status);
+        status = U_ZERO_ERROR;
+        ucnv_setFromUCallBack(m_converter.get(), UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &status);
+        fillRepresentable(m_converter.get(), m_representable);
+    }
+
+    std::u16string decode(std::string_view bytes) const override
+    {
+        const std::lock_guard lock(m_mutex);
+        ucnv_resetToUnicode(m_converter.get());
+        std::u16string out(bytes.size() + 16, u'\0');
+        const char* source = bytes.data();
+        const char* sourceLimit = bytes.data() + bytes.size();
+        std::size_t used = 0;
+        for (;;) {
+            UChar* target = out.data() + used;
+            UErrorCode status = U_ZERO_ERROR;
+            ucnv_toUnicode(m_converter.get(), &target, out.data() + out.size(), &source, sourceLimit, nullptr, true, &status);
+            used = static_cast<std::size_t>(target - out.data());
+            if (status != U_BUFFER_OVERFLOW_ERROR) {
+                out.resize(U_SUCCESS(status) ? used : 0);
+                return out;
+            }
+            out.resize(out.size() * 2);
+        }
+    }
+
+    std::string encode(std::u16string_view text) const override
+    {
+        const std::lock_guard lock(m_mutex);
+        ucnv_resetFromUnicode(m_converter.get());
+        std::string out(text.size() * 2 + 16, '\0');
+        const UChar* source = text.data();
+        const UChar* sourceLimit = text.data() + text.size();
+        std::size_t used = 0;
+        for (;;) {
+            char* target = out.data() + used;
+            UErrorCode status = U_ZERO_ERROR;
+            ucnv_fromUnicode(m_converter.get(), &target, out.data() + out.size(), &source, sourceLimit, nullptr, true, &status);
+            used = static_cast<std::size_t>(target - out.data());
+            if (status != U_BUFFER_OVERFLOW_ERROR) {
+                out.resize(U_SUCCESS(status) ? used : 0);
+                return out;
+            }
+            out.resize(out.size() * 2);
+        }
+    }
+
+private:
+    static void questionMark(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
+                             UConverterCallbackReason reason, UErrorCode* status)
+    {
+        if (reason > UCNV_IRREGULAR)
+            return;
+        *status = U_ZERO_ERROR;
+        const UChar question = u'?';
+        ucnv_cbToUWriteUChars(args, &question, 1, 0, status);
+    }
+
+    ConverterPtr m_converter;
+    mutable std::mutex m_mutex;
+};
+
+bool suitsTables(UConverter* converter)
+{
+    switch (ucnv_getType(converter)) {
+    case UCNV_SBCS:
+    case UCNV_DBCS:
+    case UCNV_MBCS:
+    case UCNV_LATIN_1:
+    case UCNV_US_ASCII:
+        return ucnv_getMaxCharSize(converter) <= 2;
+    default:
+        return false;
+    }
+}
+
+std::unique_ptr<CodePageCodec> withMends(std::uint16_t codePage, std::unique_ptr<ByteTableCodec> codec)
+{
+    if (codec)
+        applyCodePageMends(codePage, *codec);
+    return codec;
+}
+
+} // namespace
+
+std::unique_ptr<CodePageCodec> createCodec(std::uint16_t codePage)
+{
+    const CodePageBackend* backend = findCodePageBackend(codePage);
+    if (backend == nullptr)
+        return nullptr;
+    if (backend->icuName != nullptr) {
+        ConverterPtr converter = openIcu(backend->icuName);
+        if (!converter)
+            return nullptr;
+        if (suitsTables(converter.get())) {
+            IcuProber prober(converter.get());
+            if (auto codec = ByteTableCodec::build(prober, defaultUnitFor(codePage)))
+                return withMends(codePage, std::move(codec));
+            converter = openIcu(backend->icuName);   // the probes changed its callbacks
+        }
+        return std::make_unique<IcuStreamCodec>(std::move(converter));
+    }
+    if (backend->iconvName != nullptr) {
+        IconvProber prober(backend->iconvName);
+        if (prober.ok())
+            return withMends(codePage, ByteTableCodec::build(prober, defaultUnitFor(codePage)));
+    }
+    return nullptr;
+}
+
+bool converterExists(std::uint16_t codePage)
+{
+    const CodePageBackend* backend = findCodePageBackend(codePage);
+    if (backend == nullptr)
+        return false;
+    if (backend->icuName != nullptr)
+        return openIcu(backend->icuName) != nullptr;
+    if (backend->iconvName != nullptr)
+        return IconvProber(backend->iconvName).ok();
+    return false;
+}
+
+} // namespace tabrix

@@ -1,0 +1,40 @@
+#pragma once
+// The converters behind codepage.h. Internal to src/text.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tabrix {
+
+// Which of the 65,536 UTF-16 code units a code page holds; one bit each.
+class RepresentableSet {
+public:
+    [[nodiscard]] bool contains(char16_t unit) const { return (m_bits[unit >> 6] >> (unit & 63)) & 1U; }
+    void insert(char16_t unit) { m_bits[unit >> 6] |= std::uint64_t{1} << (unit & 63); }
+    void erase(char16_t unit) { m_bits[unit >> 6] &= ~(std::uint64_t{1} << (unit & 63)); }
+
+private:
+    std::array<std::uint64_t, 1024> m_bits{};
+};
+
+class CodePageCodec {
+public:
+    virtual ~CodePageCodec() = default;
+    [[nodiscard]] virtual std::u16string decode(std::string_view bytes) const = 0;
+    // No best fit: what the code page does not hold becomes its "?".
+    [[nodiscard]] virtual std::string encode(std::u16string_view text) const = 0;
+    [[nodiscard]] bool canEncode(char16_t unit) const { return m_representable.contains(unit); }
+
+protected:
+    RepresentableSet m_representable;
+};
+
+// nullptr when neither ICU nor iconv can convert the code page (or it is 1200/1201/65001, done inline).
+[[nodiscard]] std::unique_ptr<CodePageCodec> createCodec(std::uint16_t codePage);
+// Cheap test for IsValidCodePage: opens the converter without building any table.
+[[nodiscard]] bool converterExists(std::uint16_t codePage);
+
+} // namespace tabrix

@@ -1,0 +1,168 @@
+#include "text/codepage.h"
+
+#include "text/code_page_codec.h"
+#include "text/utf.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace tabrix {
+
+namespace {
+
+constexpr std::uint16_t kUtf16Le = 1200;
+constexpr std::uint16_t kUtf16Be = 1201;
+constexpr std::uint16_t kUtf32Le = 12000;
+constexpr std::uint16_t kUtf32Be = 12001;
+constexpr std::uint16_t kUtf7 = 65000;
+constexpr std::uint16_t kUtf8 = 65001;
+
+bool isSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+// Built on first use and kept for the program's life; lookups after that take no lock.
+class CodecCache {
+public:
+    const CodePageCodec* get(std::uint16_t codePage)
+    {
+        if (const CodePageCodec* codec = m_codecs[codePage].load(std::memory_order_acquire))
+            return codec;
+        if (m_failed[codePage].load(std::memory_order_acquire))
+            return nullptr;
+        const std::lock_guard lock(m_mutex);
+        if (const CodePageCodec* codec = m_codecs[codePage].load(std::memory_order_acquire))
+            return codec;
+        std::unique_ptr<CodePageCodec> created = createCodec(codePage);
+        if (!created) {
+            m_failed[codePage].store(true, std::memory_order_release);
+            return nullptr;
+        }
+        m_owned.push_back(std::move(created));
+        m_codecs[codePage].store(m_owned.back().get(), std::memory_order_release);
+        return m_owned.back().get();
+    }
+
+    bool exists(std::uint16_t codePage)
+    {
+        std::int8_t known = m_exists[codePage].load(std::memory_order_acquire);
+        if (known == 0) {
+            known = converterExists(codePage) ? 1 : -1;
+            m_exists[codePage].store(known, std::memory_order_release);
+        }
+        return known > 0;
+    }
+
+private:
+    std::array<std::atomic<const CodePageCodec*>, 0x10000> m_codecs{};
+    std::array<std::atomic<bool>, 0x10000> m_failed{};
+    std::array<std::atomic<std::int8_t>, 0x10000> m_exists{};
+    std::vector<std::unique_ptr<CodePageCodec>> m_owned;
+    std::mutex m_mutex;
+};
+
+CodecCache& cache()
+{
+    static CodecCache* instance = new CodecCache();   // never destroyed: usable from other static destructors
+    return *instance;
+}
+
+std::u16string decodeUtf16(std::string_view bytes, bool bigEndian)
+{
+    std::u16string out(bytes.size() / 2, u'\0');
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const unsigned first = in[2 * i];
+        const unsigned second = in[2 * i + 1];
+        out[i] = static_cast<char16_t>(bigEndian ? (first << 8 | second) : (second << 8 | first));
+    }
+    return out;
+}
+
+std::string encodeUtf16(std::u16string_view text, bool bigEndian)
+{
+    std::string out(text.size() * 2, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto high = static_cast<char>(text[i] >> 8);
+        const auto low = static_cast<char>(text[i] & 0xFF);
+        out[2 * i] = bigEndian ? high : low;
+        out[2 * i + 1] = bigEndian ? low : high;
+    }
+    return out;
+}
+
+} // namespace
+
+bool IsValidCodePage(std::uint16_t codePage)
+{
+    switch (codePage) {
+    case kUtf16Le:
+    case kUtf16Be:
+    case kUtf32Le:
+    case kUtf32Be:
+        return false;
+    case kUtf8:
+        return true;
+    default:
+        return cache().exists(codePage);
+    }
+}
+
+std::u16string decodeBytes(std::uint16_t codePage, std::string_view bytes)
+{
+    switch (codePage) {
+    case kUtf16Le:
+        return decodeUtf16(bytes, false);
+    case kUtf16Be:
+        return decodeUtf16(bytes, true);
+    case kUtf8:
+        return fromUtf8(bytes);
+    default:
+        if (const CodePageCodec* codec = cache().get(codePage))
+            return codec->decode(bytes);
+        return {};
+    }
+}
+
+std::string encodeText(std::uint16_t codePage, std::u16string_view text)
+{
+    switch (codePage) {
+    case kUtf16Le:
+        return encodeUtf16(text, false);
+    case kUtf16Be:
+        return encodeUtf16(text, true);
+    case kUtf8:
+        return toUtf8(text);
+    default:
+        if (const CodePageCodec* codec = cache().get(codePage))
+            return codec->encode(text);
+        return {};
+    }
+}
+
+bool IsCharInCodePage(char16_t ch, std::uint16_t codePage)
+{
+    if (ch == u'?')
+        return true;
+    if (isSurrogate(ch))
+        return false;
+    switch (codePage) {
+    case kUtf16Le:
+    case kUtf16Be:
+    case kUtf32Le:
+    case kUtf32Be:
+    case kUtf7:
+    case kUtf8:
+        return true;
+    default:
+        if (const CodePageCodec* codec = cache().get(codePage))
+            return codec->canEncode(ch);
+        return false;
+    }
+}
+
+} // namespace tabrix

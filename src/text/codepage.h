@@ -1,0 +1,42 @@
+#pragma once
+// Windows code pages on top of ICU (and glibc iconv where ICU has no converter): the conversions
+// a table file goes through when it is read and written.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tabrix {
+
+// True for every code page whose bytes can be converted here, 65000 (UTF-7) and 65001 (UTF-8)
+// included. False for 1200/1201 (UTF-16) and 12000/12001 (UTF-32): as on Windows they are not
+// byte code pages, although decodeBytes and encodeText accept them.
+[[nodiscard]] bool IsValidCodePage(std::uint16_t codePage);
+
+// Bytes to UTF-16, as MultiByteToWideChar: a byte sequence the code page does not define becomes
+// its default character ("?", or U+30FB in 932). 1200/1201: UTF-16 LE/BE, an odd last byte ignored.
+// Empty for a code page that cannot be converted.
+[[nodiscard]] std::u16string decodeBytes(std::uint16_t codePage, std::string_view bytes);
+
+// UTF-16 to bytes, as WideCharToMultiByte with WC_NO_BEST_FIT_CHARS: only exact mappings, the code
+// page's "?" for everything else (lone surrogates included). No byte order mark.
+// Empty for a code page that cannot be converted.
+[[nodiscard]] std::string encodeText(std::uint16_t codePage, std::u16string_view text);
+
+// Can the code page hold this code unit exactly. "?" always can; a lone surrogate half never can;
+// the Unicode code pages hold everything else. O(1) after the first call for a code page.
+[[nodiscard]] bool IsCharInCodePage(char16_t ch, std::uint16_t codePage);
+
+struct SystemCodePages {
+    std::uint16_t ansi;
+    std::uint16_t oem;
+};
+
+// The Windows defaults for a POSIX locale name such as "ru_RU.UTF-8", "ja_JP", "C" or "".
+[[nodiscard]] SystemCodePages systemCodePagesForLocale(std::string_view localeName);
+
+// From the user's locale (LC_ALL, then LC_CTYPE, then LANG).
+[[nodiscard]] std::uint16_t GetACP();
+[[nodiscard]] std::uint16_t GetOEMCP();
+
+} // namespace tabrix

@@ -1,0 +1,175 @@
+// Every published mapping table in the shared data folder, byte for byte in both directions.
+
+#include "text/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tabrix {
+namespace {
+
+struct ReferenceTable {
+    const char* file;
+    std::uint16_t codePage;
+};
+
+struct Mapping {
+    std::string bytes;
+    char16_t unit;
+};
+
+std::string dataPath(const std::string& name)
+{
+    return std::string(TABRIX_CODEPAGE_DATA) + "/" + name;
+}
+
+std::string bytesOf(unsigned long value, std::size_t digits)
+{
+    std::string bytes;
+    if (digits > 2)
+        bytes.push_back(static_cast<char>(value >> 8));
+    bytes.push_back(static_cast<char>(value & 0xFF));
+    return bytes;
+}
+
+std::string codePoint(char16_t unit)
+{
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(unit));
+    return buffer;
+}
+
+std::string hex(std::string_view bytes)
+{
+    std::string out;
+    char buffer[4];
+    for (const unsigned char b : bytes) {
+        std::snprintf(buffer, sizeof buffer, "%02X", b);
+        out += buffer;
+    }
+    return out;
+}
+
+// Lines "0xBYTES<TAB>0xUNICODE<TAB>#name"; a line without the second column is an undefined byte.
+std::vector<Mapping> readMappings(const std::string& file)
+{
+    std::vector<Mapping> mappings;
+    std::ifstream in(dataPath(file));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.starts_with("0x"))
+            continue;
+        std::istringstream fields(line.substr(0, line.find('#')));
+        std::string bytes;
+        std::string unicode;
+        fields >> bytes >> unicode;
+        if (!unicode.starts_with("0x"))
+            continue;
+        mappings.push_back({bytesOf(std::stoul(bytes, nullptr, 16), bytes.size() - 2),
+                            static_cast<char16_t>(std::stoul(unicode, nullptr, 16))});
+    }
+    return mappings;
+}
+
+// Where a table gives one character several codes, Windows writes the one in its WCTABLE.
+std::map<char16_t, std::string> readPreferredCodes(std::uint16_t codePage)
+{
+    std::map<char16_t, std::string> preferred;
+    std::ifstream in(dataPath("bestfit/bestfit" + std::to_string(codePage) + ".txt"));
+    std::string line;
+    bool inTable = false;
+    while (std::getline(in, line)) {
+        if (line.starts_with("WCTABLE")) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable || !line.starts_with("0x"))
+            continue;
+        std::istringstream fields(line);
+        std::string unicode;
+        std::string bytes;
+        fields >> unicode >> bytes;
+        const unsigned long value = std::stoul(bytes, nullptr, 16);
+        preferred[static_cast<char16_t>(std::stoul(unicode, nullptr, 16))] = bytesOf(value, value > 0xFF ? 4 : 2);
+    }
+    return preferred;
+}
+
+class ReferenceTableTest : public testing::TestWithParam<ReferenceTable> {
+protected:
+    void SetUp() override
+    {
+        m_mappings = readMappings(GetParam().file);
+        ASSERT_GT(m_mappings.size(), 100U) << "cannot read " << GetParam().file;
+        for (const Mapping& mapping : m_mappings)
+            m_codes[mapping.unit].push_back(mapping.bytes);
+    }
+
+    std::vector<Mapping> m_mappings;
+    std::map<char16_t, std::vector<std::string>> m_codes;
+};
+
+TEST_P(ReferenceTableTest, EveryMappedCodeDecodesToItsCharacter)
+{
+    const std::uint16_t codePage = GetParam().codePage;
+    for (const Mapping& mapping : m_mappings)
+        EXPECT_EQ(decodeBytes(codePage, mapping.bytes), std::u16string(1, mapping.unit)) << hex(mapping.bytes);
+}
+
+TEST_P(ReferenceTableTest, EveryMappedCharacterEncodesBackAndIsInTheCodePage)
+{
+    const std::uint16_t codePage = GetParam().codePage;
+    const std::map<char16_t, std::string> preferred = readPreferredCodes(codePage);
+    for (const auto& [unit, codes] : m_codes) {
+        std::string expected = codes.front();
+        if (codes.size() > 1) {
+            ASSERT_TRUE(preferred.contains(unit)) << "no preferred code for " << codePoint(unit);
+            expected = preferred.at(unit);
+        }
+        EXPECT_EQ(hex(encodeText(codePage, std::u16string(1, unit))), hex(expected)) << codePoint(unit);
+        EXPECT_TRUE(IsCharInCodePage(unit, codePage)) << codePoint(unit);
+    }
+}
+
+TEST_P(ReferenceTableTest, EveryOtherCharacterBecomesQuestionMarkAndIsNotInTheCodePage)
+{
+    const std::uint16_t codePage = GetParam().codePage;
+    std::u16string unmapped;
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        const auto unit = static_cast<char16_t>(c);
+        if (!m_codes.contains(unit) && unit != u'?' && (unit < 0xD800 || unit > 0xDFFF))
+            unmapped.push_back(unit);
+    }
+    const std::string encoded = encodeText(codePage, unmapped);
+    ASSERT_EQ(encoded.size(), unmapped.size());
+    const std::size_t firstWritten = encoded.find_first_not_of('?');
+    EXPECT_EQ(firstWritten, std::string::npos) << codePoint(unmapped[firstWritten]) << " written as "
+                                               << hex(encoded.substr(firstWritten, 1));
+    for (const char16_t unit : unmapped)
+        ASSERT_FALSE(IsCharInCodePage(unit, codePage)) << codePoint(unit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PublishedTables, ReferenceTableTest,
+    testing::Values(ReferenceTable{"CP437.TXT", 437}, ReferenceTable{"CP737.TXT", 737}, ReferenceTable{"CP775.TXT", 775},
+                    ReferenceTable{"CP850.TXT", 850}, ReferenceTable{"CP852.TXT", 852}, ReferenceTable{"CP855.TXT", 855},
+                    ReferenceTable{"CP857.TXT", 857}, ReferenceTable{"CP860.TXT", 860}, ReferenceTable{"CP861.TXT", 861},
+                    ReferenceTable{"CP862.TXT", 862}, ReferenceTable{"CP863.TXT", 863}, ReferenceTable{"CP864.TXT", 864},
+                    ReferenceTable{"CP865.TXT", 865}, ReferenceTable{"CP866.TXT", 866}, ReferenceTable{"CP869.TXT", 869},
+                    ReferenceTable{"CP874.TXT", 874}, ReferenceTable{"CP932.TXT", 932}, ReferenceTable{"CP936.TXT", 936},
+                    ReferenceTable{"CP949.TXT", 949}, ReferenceTable{"CP950.TXT", 950}, ReferenceTable{"CP1250.TXT", 1250},
+                    ReferenceTable{"CP1251.TXT", 1251}, ReferenceTable{"CP1252.TXT", 1252},
+                    ReferenceTable{"CP1253.TXT", 1253}, ReferenceTable{"CP1254.TXT", 1254},
+                    ReferenceTable{"CP1255.TXT", 1255}, ReferenceTable{"CP1256.TXT", 1256},
+                    ReferenceTable{"CP1257.TXT", 1257}, ReferenceTable{"CP1258.TXT", 1258},
+                    ReferenceTable{"KOI8-R.TXT", 20866}, ReferenceTable{"KOI8-U.TXT", 21866}),
+    [](const testing::TestParamInfo<ReferenceTable>& info) { return "cp" + std::to_string(info.param.codePage); });
+
+} // namespace
+} // namespace tabrix
