@@ -1,0 +1,45 @@
+#pragma once
+// A list of UTF-16 lines read from and written to a text file in a code page, with the byte order
+// mark or "cpNNNN" identifier line that tells the code page.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tabrix {
+
+class TCPStringList {
+public:
+    std::vector<std::u16string> lines;
+    // The code page the last load with detection decoded in: the one passed, or the detected one for 0.
+    std::uint16_t LastCodePage = 0;
+
+    // codePage 0: detect. False, with *error naming the file and the reason, when the file cannot
+    // be read; lines and LastCodePage are unchanged then.
+    [[nodiscard]] bool LoadFromFl(const std::filesystem::path& fileName, std::uint16_t codePage,
+                                  std::string* error = nullptr);
+    // Replaces the lines with those decoded from the bytes. WithBOM false: UTF-16 LE, no detection,
+    // LastCodePage kept.
+    void LoadFromStr_BOM(std::string_view bytes, bool WithBOM, std::uint16_t codePage);
+
+    // The exact bytes a save writes: mark or identifier line, then every line followed by CR LF.
+    [[nodiscard]] std::string toBytes(std::uint32_t codePage, bool AddAnsiIdent) const;
+    // Writes toBytes() to a temporary file beside the target, flushes it to disk and renames it
+    // over the target, so an existing file is never left half-written. False, with *error naming
+    // the file and the reason, on any failure; the old file is untouched and the temporary removed.
+    [[nodiscard]] bool SaveToFileExAdv(const std::filesystem::path& fileName, std::uint32_t codePage,
+                                       bool AddAnsiIdent, std::string* error = nullptr) const;
+
+    // From `position` (the start of the data): a byte order mark, or a "cp" identifier line, or
+    // neither (1251). `position` ends after what was recognised.
+    [[nodiscard]] static std::uint16_t DetectCodePage(std::string_view bytes, std::size_t& position);
+    [[nodiscard]] static char16_t SwapBytes(char16_t unit);
+};
+
+// The lines of a text: split at CR LF, CR or LF; a break at the end adds no empty line; a NUL ends it.
+[[nodiscard]] std::vector<std::u16string> splitTextLines(std::u16string_view text);
+
+} // namespace tabrix
