@@ -2,6 +2,7 @@
 // The sub-commands of tabrix-cli. Each takes its own arguments (after the command name) and
 // returns the process exit status: 0 success, 2 bad arguments or a file problem.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,5 +11,9 @@ namespace tabrix::cli {
 using Args = std::vector<std::string>;
 
 int dump(const Args& args);
+int codepages(const Args& args);
+
+// A code page number as typed on the command line: decimal, 0 to 65535.
+[[nodiscard]] bool parseCodePageArgument(const std::string& text, std::uint16_t& codePage);
 
 } // namespace tabrix::cli

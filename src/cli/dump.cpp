@@ -4,16 +4,15 @@
 #include "document/hex.h"
 #include "document/table_model.h"
 #include "document/table_reader.h"
+#include "text/codepage.h"
+#include "text/cp_string_list.h"
 #include "text/utf.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
 #include <iostream>
-#include <iterator>
+#include <string>
 
 namespace tabrix::cli {
 
@@ -65,41 +64,11 @@ nlohmann::ordered_json tableJson(const TableModel& table, int codePage)
     return doc;
 }
 
-bool readFile(const std::string& fileName, std::string& bytes, std::string& error)
+// What --codepage can force: every convertible code page, UTF-16 and UTF-32 included; 0 detects.
+bool canDecode(std::uint16_t codePage)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(fileName, ec)) {
-        error = "cannot read '" + fileName + "': it is a folder";
-        return false;
-    }
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        error = "cannot read '" + fileName + "': " + std::strerror(errno);
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = "cannot read '" + fileName + "': read error";
-        return false;
-    }
-    return true;
-}
-
-std::vector<std::u16string> splitLines(std::u16string_view text)
-{
-    std::vector<std::u16string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' || text[i] == u'\n') {
-            lines.emplace_back(text.substr(start, i - start));
-            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < text.size())
-        lines.emplace_back(text.substr(start));
-    return lines;
+    return codePage == 0 || IsValidCodePage(codePage) || codePage == 1200 || codePage == 1201 ||
+           codePage == 12000 || codePage == 12001;
 }
 
 } // namespace
@@ -108,9 +77,21 @@ int dump(const Args& args)
 {
     TableModel table;
     std::string fileName;
-    for (const std::string& arg : args) {
+    std::uint16_t codePage = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--little-endian") {
             table.options.littleEndian = true;
+        } else if (arg == "--codepage") {
+            if (i + 1 == args.size() || !parseCodePageArgument(args[i + 1], codePage)) {
+                std::cerr << "tabrix-cli dump: --codepage needs a code page number (0 to 65535)\n";
+                return 2;
+            }
+            if (!canDecode(codePage)) {
+                std::cerr << "tabrix-cli dump: code page " << codePage << " cannot be converted here\n";
+                return 2;
+            }
+            ++i;
         } else if (arg.starts_with("--") || !fileName.empty()) {
             std::cerr << "tabrix-cli dump: unexpected argument '" << arg << "'\n";
             return 2;
@@ -119,22 +100,20 @@ int dump(const Args& args)
         }
     }
     if (fileName.empty()) {
-        std::cerr << "usage: tabrix-cli dump [--little-endian] FILE\n";
+        std::cerr << "usage: tabrix-cli dump [--little-endian] [--codepage N] FILE\n";
         return 2;
     }
 
-    std::string bytes;
+    // As the editor opens a table: detection unless a code page is forced.
+    TCPStringList file;
     std::string error;
-    if (!readFile(fileName, bytes, error)) {
+    if (!file.LoadFromFl(fileName, codePage, &error)) {
         std::cerr << "tabrix-cli: " << error << '\n';
         return 2;
     }
-    std::string_view data = bytes;
-    if (data.starts_with("\xEF\xBB\xBF"))
-        data.remove_prefix(3);
-    ReadTableLines(table, splitLines(fromUtf8(data)));
+    ReadTableLines(table, file.lines);
 
-    std::cout << tableJson(table, 65001).dump(2) << '\n';
+    std::cout << tableJson(table, file.LastCodePage).dump(2) << '\n';
     return 0;
 }
 

@@ -14,7 +14,8 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"dump", tabrix::cli::dump, "dump [--little-endian] FILE"},
+    {"dump", tabrix::cli::dump, "dump [--little-endian] [--codepage N] FILE"},
+    {"codepages", tabrix::cli::codepages, "codepages [--acp N] [--oemcp N]"},
 };
 
 int usage()
