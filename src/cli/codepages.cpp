@@ -20,6 +20,12 @@ bool parseCodePageArgument(const std::string& text, std::uint16_t& codePage)
     return true;
 }
 
+bool canConvert(std::uint16_t codePage)
+{
+    return IsValidCodePage(codePage) || codePage == 1200 || codePage == 1201 || codePage == 12000
+        || codePage == 12001;
+}
+
 int codepages(const Args& args)
 {
     // The system's own code pages unless the caller names others, to see another system's catalogue.

@@ -12,8 +12,12 @@ using Args = std::vector<std::string>;
 
 int dump(const Args& args);
 int codepages(const Args& args);
+int convert(const Args& args);
 
 // A code page number as typed on the command line: decimal, 0 to 65535.
 [[nodiscard]] bool parseCodePageArgument(const std::string& text, std::uint16_t& codePage);
+
+// Whether files can be read and written in the code page: the byte code pages, UTF-16 and UTF-32.
+[[nodiscard]] bool canConvert(std::uint16_t codePage);
 
 } // namespace tabrix::cli

@@ -65,12 +65,6 @@ nlohmann::ordered_json tableJson(const TableModel& table, int codePage)
 }
 
 // What --codepage can force: every convertible code page, UTF-16 and UTF-32 included; 0 detects.
-bool canDecode(std::uint16_t codePage)
-{
-    return codePage == 0 || IsValidCodePage(codePage) || codePage == 1200 || codePage == 1201 ||
-           codePage == 12000 || codePage == 12001;
-}
-
 } // namespace
 
 int dump(const Args& args)
@@ -87,7 +81,7 @@ int dump(const Args& args)
                 std::cerr << "tabrix-cli dump: --codepage needs a code page number (0 to 65535)\n";
                 return 2;
             }
-            if (!canDecode(codePage)) {
+            if (codePage != 0 && !canConvert(codePage)) {
                 std::cerr << "tabrix-cli dump: code page " << codePage << " cannot be converted here\n";
                 return 2;
             }

@@ -16,6 +16,9 @@ struct Command {
 const Command kCommands[] = {
     {"dump", tabrix::cli::dump, "dump [--little-endian] [--codepage N] FILE"},
     {"codepages", tabrix::cli::codepages, "codepages [--acp N] [--oemcp N]"},
+    {"convert", tabrix::cli::convert,
+     "convert [--little-endian] [--from-codepage N] --codepage N [--write-codepage always|lexmora|never] "
+     "[--force] IN OUT"},
 };
 
 int usage()

@@ -1,0 +1,172 @@
+#include "document/table_writer.h"
+
+#include "document/hex.h"
+#include "document/table_model.h"
+#include "text/codepage.h"
+#include "text/cp_string_list.h"
+
+namespace tabrix {
+
+namespace {
+
+// Calls f(line) for each line of text split at CR LF, CR or LF; a final break adds no line.
+template <typename F>
+void forEachLine(std::u16string_view text, F&& f)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            f(text.substr(start, i - start));
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        f(text.substr(start));
+}
+
+void appendNonEmptyLines(std::u16string_view text, std::vector<std::u16string>& lines)
+{
+    forEachLine(text, [&](std::u16string_view line) {
+        if (!line.empty())
+            lines.emplace_back(line);
+    });
+}
+
+bool isUnicodeCodePage(std::uint16_t codePage)
+{
+    return codePage == 1200 || codePage == 1201 || codePage == 65000 || codePage == 65001;
+}
+
+} // namespace
+
+void BuildTableLines(const TableModel& table, std::vector<std::u16string>& lines)
+{
+    for (int g = 0; g < static_cast<int>(table.Grids().size()); ++g) {
+        const TGrid& grid = table.grid(g);
+        if (!grid.hasStorage())
+            continue;
+        const std::u16string_view caption = table.tabCaption(table.TabOfGrid(g));
+        // The caption alone decides where the cell's byte goes, whatever the reading option.
+        std::u16string_view head;
+        std::u16string_view tail;
+        if (caption.size() > 2) {
+            if (caption.starts_with(u"**"))
+                tail = caption.substr(2);
+            else
+                head = caption.substr(0, caption.size() - 2);
+        }
+        for (int c = 0; c < TGrid::kCells; ++c) {
+            const std::u16string& text = grid.cell(c);
+            if (text.empty())
+                continue;
+            std::u16string line;
+            line.reserve(head.size() + 3 + tail.size() + text.size());
+            line.append(head).append(hexByte(c)).append(tail).append(u"=").append(text);
+            lines.push_back(std::move(line));
+        }
+    }
+
+    if (table.ExtraListTabIndex() != -1) {
+        const std::u16string extra = PrepareExtraList(table.OtherMemo());
+        if (extra.empty())
+            lines.emplace_back();
+        else
+            forEachLine(extra, [&](std::u16string_view line) { lines.emplace_back(line); });
+    }
+
+    if (table.LexmoraTabIndex() != -1) {
+        appendNonEmptyLines(table.Memorazr(), lines);
+        lines.emplace_back(u"ends");
+        appendNonEmptyLines(table.Memookon(), lines);
+    }
+}
+
+std::u16string PrepareExtraList(std::u16string_view text)
+{
+    std::u16string result;
+    forEachLine(text, [&](std::u16string_view line) {
+        const std::size_t eq = line.find(u'=');
+        if (eq == std::u16string_view::npos || eq % 2 != 0)   // no "=", or "=" at an even position
+            return;
+        if (!result.empty())
+            result.append(u"\r\n");
+        for (char16_t ch : line.substr(0, eq)) {
+            if (ch >= u'a' && ch <= u'f')
+                result.push_back(static_cast<char16_t>(ch - u'a' + u'A'));
+            else if (isUpperHexDigit(ch) || ch > u'\u044F')
+                result.push_back(ch);
+        }
+        result.append(line.substr(eq));
+    });
+    return result;
+}
+
+bool NeedCodePageLine(const TableModel& table)
+{
+    switch (table.options.writeCodePage) {
+    case WriteCodePage::Always:
+        return true;
+    case WriteCodePage::Never:
+        return false;
+    case WriteCodePage::IfLexmoraCodes:
+        break;
+    }
+    return table.LexmoraTabIndex() != -1;
+}
+
+TLCA FindLostCharacters(const TableModel& table, std::uint16_t codePage)
+{
+    TLCA lost;
+    if (isUnicodeCodePage(codePage))
+        return lost;
+    for (int g = 0; g < static_cast<int>(table.Grids().size()); ++g) {
+        const TGrid& grid = table.grid(g);
+        if (!grid.hasStorage())
+            continue;
+        for (int c = 0; c < TGrid::kCells; ++c) {
+            const std::u16string& text = grid.cell(c);
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                std::u16string_view character(&text[i], 1);
+                bool representable = IsCharInCodePage(text[i], codePage);
+                // A surrogate pair is one character: judge and report it whole, not by its halves,
+                // which no code page holds alone (GB18030 holds the pair).
+                if (!representable && i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF
+                    && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+                    character = std::u16string_view(&text[i], 2);
+                    representable = encodeText(codePage, character).find('?') == std::string::npos;
+                    ++i;
+                }
+                if (!representable)
+                    lost.push_back({table.tabCaption(table.TabOfGrid(g)), hexByte(c), std::u16string(character)});
+            }
+        }
+    }
+    return lost;
+}
+
+bool SaveTable(TableModel& table, const std::u16string& fileName, bool closing, std::uint16_t codePage,
+               const ConfirmLostCharacters& confirm, std::string* error)
+{
+    const TLCA lost = FindLostCharacters(table, codePage);
+    if (!lost.empty()) {
+        // Without someone to ask, nothing may be lost silently.
+        const ModalResult answer = confirm ? confirm(lost, closing) : ModalResult::Cancel;
+        if (answer == ModalResult::Cancel)
+            return false;
+        if (answer == ModalResult::No)
+            return true;
+    }
+
+    TCPStringList list;
+    BuildTableLines(table, list.lines);
+    if (!list.SaveToFileExAdv(std::filesystem::path(fileName), codePage, NeedCodePageLine(table), error))
+        return false;
+
+    table.TableFileName = fileName;
+    table.TableSaved = true;
+    return true;
+}
+
+} // namespace tabrix

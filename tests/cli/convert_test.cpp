@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "cli_run.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace tabrix::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CliConvert : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::path(::testing::TempDir()) / ("tabrix_convert_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return dir / name;
+    }
+    static std::string read(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static std::string q(const fs::path& path) { return "'" + path.string() + "'"; }
+
+    fs::path dir;
+};
+
+TEST_F(CliConvert, WritesTheTableAsTheEditorSavesIt)
+{
+    const fs::path in = write("in.tbl", "\xEF\xBB\xBF" "8140=\xD0\x96\r\n41=A\r\n41=B\r\n0A\r\n");
+    const fs::path out = dir / "out.tbl";
+    CliResult r = runCli("convert --codepage 1251 " + q(in) + " " + q(out));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read(out), "cp1251\r\n8140=\xC6\r\n41=A\r\n41=B\r\n0A\r\nends\r\n");
+
+    r = runCli("convert --codepage 1251 --write-codepage never " + q(in) + " " + q(out));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read(out), "8140=\xC6\r\n41=A\r\n41=B\r\n0A\r\nends\r\n");
+
+    // Forcing the source code page reads the same bytes differently: two 1252 characters.
+    r = runCli("convert --from-codepage 1252 --codepage 65001 --little-endian " + q(in) + " " + q(out));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read(out), "\xEF\xBB\xBF" "8140=\xC3\x90\xE2\x80\x93\r\n41=A\r\n41=B\r\n0A\r\nends\r\n");
+}
+
+TEST_F(CliConvert, LostCharactersAreListedAndNothingIsWrittenWithoutForce)
+{
+    const fs::path in = write("in.tbl", "\xEF\xBB\xBF" "8140=\xD0\x96\xD0\x96\r\n41=A\r\n");
+    const fs::path out = write("out.tbl", "old");
+    CliResult r = runCli("convert --codepage 1252 " + q(in) + " " + q(out));
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("81**\t40\t\xD0\x96\n81**\t40\t\xD0\x96\n"), std::string::npos) << r.err;
+    EXPECT_EQ(read(out), "old");
+
+    r = runCli("convert --force --codepage 1252 " + q(in) + " " + q(out));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read(out), "8140=??\r\n41=A\r\n");
+}
+
+TEST_F(CliConvert, BadInputGivesStatusTwoAndTouchesNoFile)
+{
+    const fs::path in = write("in.tbl", "41=A\r\n");
+    const fs::path out = write("out.tbl", "old");
+    const std::string cases[] = {
+        "convert " + q(in) + " " + q(out),                                   // no --codepage
+        "convert --codepage 99999 " + q(in) + " " + q(out),
+        "convert --codepage 1 " + q(in) + " " + q(out),
+        "convert --codepage 1251 --from-codepage x " + q(in) + " " + q(out),
+        "convert --codepage 1251 --write-codepage sometimes " + q(in) + " " + q(out),
+        "convert --codepage 1251 " + q(in),
+        "convert --codepage 1251 " + q(dir / "missing.tbl") + " " + q(out),
+        "convert --codepage 1251 " + q(in) + " " + q(dir / "no folder" / "x.tbl"),
+        "convert --codepage",
+    };
+    for (const std::string& args : cases) {
+        const CliResult r = runCli(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_FALSE(r.err.empty()) << args;
+        EXPECT_EQ(read(out), "old") << args;
+    }
+    EXPECT_FALSE(fs::exists(dir / "no folder"));
+}
+
+} // namespace
+} // namespace tabrix::testing
