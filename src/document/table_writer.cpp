@@ -43,6 +43,15 @@ bool isUnicodeCodePage(std::uint16_t codePage)
 
 void BuildTableLines(const TableModel& table, std::vector<std::u16string>& lines)
 {
+    std::size_t cells = 0;
+    for (const TGrid& grid : table.Grids()) {
+        if (grid.hasStorage()) {
+            for (int c = 0; c < TGrid::kCells; ++c)
+                cells += grid.cell(c).empty() ? 0 : 1;
+        }
+    }
+    lines.reserve(lines.size() + cells);
+
     for (int g = 0; g < static_cast<int>(table.Grids().size()); ++g) {
         const TGrid& grid = table.grid(g);
         if (!grid.hasStorage())
