@@ -1,0 +1,30 @@
+#pragma once
+// The About box: the program's emblem, name and version, credits and home page.
+
+#include <QDialog>
+
+class QLabel;
+
+namespace tabrix {
+
+// The application title: the window caption starts as this and the About box names it.
+inline constexpr char kApplicationTitle[] = "Tabrix";
+
+// The value of a key of the program's version information ("ProductVersion"); empty when unknown.
+[[nodiscard]] QString ReadVersionValue(const QString& key);
+
+// The program's emblem, drawn rather than shipped as a file: a small table of code cells.
+[[nodiscard]] QPixmap programEmblem(int size);
+
+class TForm1 : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    QLabel* TntLabel1 = nullptr;   // title and version
+    QLabel* TntLabel2 = nullptr;   // credits
+    QLabel* TntLabel3 = nullptr;   // home page
+};
+
+} // namespace tabrix

@@ -1,0 +1,39 @@
+#pragma once
+// The question before a save that would lose characters: lists every character the code page
+// cannot hold and answers Yes (save anyway), No (do not save) or, when closing, Cancel.
+
+#include "document/table_writer.h"
+
+#include <QDialog>
+
+class QPushButton;
+class QTableView;
+
+namespace tabrix {
+
+class LostCharactersDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    LostCharactersDialog(const TLCA& lost, bool closing, QWidget* parent = nullptr);
+
+    [[nodiscard]] QTableView* list() const { return m_list; }
+    [[nodiscard]] QPushButton* yesButton() const { return m_yes; }
+    [[nodiscard]] QPushButton* noButton() const { return m_no; }
+    [[nodiscard]] QPushButton* cancelButton() const { return m_cancel; }   // null without Cancel
+
+public slots:
+    void reject() override;   // Esc and the window frame: Cancel
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool m_closing;
+    QTableView* m_list = nullptr;
+    QPushButton* m_yes = nullptr;
+    QPushButton* m_no = nullptr;
+    QPushButton* m_cancel = nullptr;
+};
+
+} // namespace tabrix

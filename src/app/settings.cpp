@@ -1,0 +1,276 @@
+#include "app/settings.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+namespace tabrix {
+
+namespace {
+
+constexpr std::string_view kSpaces = " \t";
+
+std::string_view trim(std::string_view s)
+{
+    const auto first = s.find_first_not_of(kSpaces);
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = s.find_last_not_of(kSpaces);
+    return s.substr(first, last - first + 1);
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// Decimal with an optional sign, or hexadecimal after "$" or "0x", as the classic INI readers
+// accept; anything else, or a value outside 32 bits, is not a number.
+std::optional<int> parseInteger(std::string_view s)
+{
+    bool negative = false;
+    if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+        negative = s[0] == '-';
+        s.remove_prefix(1);
+    }
+    int base = 10;
+    if (!s.empty() && s[0] == '$') {
+        base = 16;
+        s.remove_prefix(1);
+    } else if (s.size() > 1 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        base = 16;
+        s.remove_prefix(2);
+    }
+    if (s.empty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (char c : s) {
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0)
+            return std::nullopt;
+        value = value * base + digit;
+        if (value > std::int64_t(UINT32_MAX) + 1)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    // Hexadecimal values keep their 32-bit pattern ($FFFFFFFF is -1), decimal ones must fit.
+    if (base == 16 && value > INT32_MAX && value <= UINT32_MAX)
+        value -= std::int64_t(UINT32_MAX) + 1;
+    if (value < INT32_MIN || value > INT32_MAX)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+// The keys of one section, first occurrence kept, in file order.
+class Section {
+public:
+    Section(std::string_view text, std::string_view name)
+    {
+        bool inSection = false;
+        std::size_t pos = 0;
+        while (pos < text.size()) {
+            std::size_t end = text.find_first_of("\r\n", pos);
+            if (end == std::string_view::npos)
+                end = text.size();
+            const std::string_view line = trim(text.substr(pos, end - pos));
+            pos = end + 1;
+            if (line.empty() || line[0] == ';')
+                continue;
+            if (line[0] == '[') {
+                const auto close = line.find(']');
+                inSection = close != std::string_view::npos && equalsNoCase(trim(line.substr(1, close - 1)), name);
+                continue;
+            }
+            const auto eq = line.find('=');
+            if (!inSection || eq == std::string_view::npos)
+                continue;
+            m_entries.emplace_back(trim(line.substr(0, eq)), trim(line.substr(eq + 1)));
+        }
+    }
+
+    [[nodiscard]] std::optional<std::string_view> value(std::string_view key) const
+    {
+        for (const auto& [k, v] : m_entries) {
+            if (equalsNoCase(k, key))
+                return v;
+        }
+        return std::nullopt;
+    }
+
+    [[nodiscard]] int integer(std::string_view key, int fallback) const
+    {
+        const auto text = value(key);
+        if (!text)
+            return fallback;
+        return parseInteger(*text).value_or(fallback);
+    }
+
+    [[nodiscard]] bool boolean(std::string_view key, bool fallback) const
+    {
+        return integer(key, fallback ? 1 : 0) != 0;
+    }
+
+private:
+    std::vector<std::pair<std::string_view, std::string_view>> m_entries;
+};
+
+ClipboardForm clipboardForm(const Section& section, std::string_view key)
+{
+    const auto text = section.value(key).value_or("");
+    if (text == "WithPositions")
+        return ClipboardForm::WithPositions;
+    if (text == "AsLines")
+        return ClipboardForm::AsLines;
+    return ClipboardForm::AsArray;
+}
+
+const char* clipboardFormText(ClipboardForm form)
+{
+    switch (form) {
+    case ClipboardForm::AsLines: return "AsLines";
+    case ClipboardForm::WithPositions: return "WithPositions";
+    case ClipboardForm::AsArray: break;
+    }
+    return "AsArray";
+}
+
+const char* writeCodePageText(WriteCodePage option)
+{
+    switch (option) {
+    case WriteCodePage::Always: return "Always";
+    case WriteCodePage::Never: return "Never";
+    case WriteCodePage::IfLexmoraCodes: break;
+    }
+    return "Lexmora";
+}
+
+std::string reason(int code)
+{
+    return std::generic_category().message(code);
+}
+
+} // namespace
+
+Settings parseSettings(std::string_view text)
+{
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    const Section section(text, kConfigSection);
+    Settings s;
+    s.FormLeft = section.integer("FormLeft", s.FormLeft);
+    s.FormTop = section.integer("FormTop", s.FormTop);
+    s.OpenWithChoseCodepage = section.boolean("OpenWithChoseCodepage", s.OpenWithChoseCodepage);
+    const auto write = section.value("WriteInfoAboutCodepage").value_or("");
+    s.WriteInfoAboutCodepage = write == "Always" ? WriteCodePage::Always
+                             : write == "Never"  ? WriteCodePage::Never
+                                                 : WriteCodePage::IfLexmoraCodes;
+    s.LittleEndian = section.boolean("LittleEndian", s.LittleEndian);
+    s.BarPosition = section.integer("BarPosition", s.BarPosition);
+    s.insKeys = clipboardForm(section, "Ctrl+Ins|Shift+Ins");
+    s.ctrlKeys = clipboardForm(section, "Ctrl+C|Ctrl+V|Ctrl+X");
+    s.HideLeftPanel = section.boolean("HideLeftPanel", s.HideLeftPanel);
+    return s;
+}
+
+std::string formatSettings(const Settings& s)
+{
+    std::ostringstream out;
+    out << '[' << kConfigSection << "]\n"
+        << "FormLeft=" << s.FormLeft << '\n'
+        << "FormTop=" << s.FormTop << '\n'
+        << "OpenWithChoseCodepage=" << (s.OpenWithChoseCodepage ? 1 : 0) << '\n'
+        << "WriteInfoAboutCodepage=" << writeCodePageText(s.WriteInfoAboutCodepage) << '\n'
+        << "LittleEndian=" << (s.LittleEndian ? 1 : 0) << '\n'
+        << "BarPosition=" << s.BarPosition << '\n'
+        << "Ctrl+Ins|Shift+Ins=" << clipboardFormText(s.insKeys) << '\n'
+        << "Ctrl+C|Ctrl+V|Ctrl+X=" << clipboardFormText(s.ctrlKeys) << '\n'
+        << "HideLeftPanel=" << (s.HideLeftPanel ? 1 : 0) << '\n';
+    return out.str();
+}
+
+bool readSettingsFile(const std::filesystem::path& file, Settings& settings, std::string* error)
+{
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) {
+        if (error)
+            *error = reason(errno);
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        text.append(buffer, got);
+    const int readErrno = errno;
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) {
+        if (error)
+            *error = reason(readErrno);
+        return false;
+    }
+    settings = parseSettings(text);
+    return true;
+}
+
+bool writeSettingsFile(const std::filesystem::path& file, const Settings& settings, std::string* error)
+{
+    const std::string text = formatSettings(settings);
+    std::filesystem::path temp = file;
+    temp += ".tmp";
+    const auto fail = [&](int code) {
+        if (error)
+            *error = reason(code);
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        return false;
+    };
+    std::error_code ec;
+    if (file.has_parent_path())
+        std::filesystem::create_directories(file.parent_path(), ec);
+    std::FILE* out = std::fopen(temp.c_str(), "wb");
+    if (!out)
+        return fail(errno);
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    const int writeErrno = errno;
+    if (std::fclose(out) != 0 || !written)
+        return fail(written ? errno : writeErrno);
+    std::filesystem::rename(temp, file, ec);
+    if (ec)
+        return fail(ec.value());
+    return true;
+}
+
+std::filesystem::path settingsFilePath(const std::filesystem::path& programDir,
+                                       const std::filesystem::path& userConfigDir)
+{
+    const auto beside = programDir / kConfigFileName;
+    std::error_code ec;
+    if (std::filesystem::exists(beside, ec) || ::access(programDir.c_str(), W_OK) == 0)
+        return beside;
+    return userConfigDir / kConfigFileName;
+}
+
+} // namespace tabrix

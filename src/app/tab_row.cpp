@@ -1,0 +1,263 @@
+#include "app/tab_row.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionTab>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace tabrix {
+
+TabRow::TabRow(QWidget* parent)
+    : QWidget(parent)
+    , m_left(new QToolButton(this))
+    , m_right(new QToolButton(this))
+    , m_page(new QWidget(this))
+{
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    m_left->setArrowType(Qt::LeftArrow);
+    m_right->setArrowType(Qt::RightArrow);
+    m_left->setAutoRepeat(true);
+    m_right->setAutoRepeat(true);
+    for (QToolButton* arrow : {m_left, m_right}) {
+        arrow->setFocusPolicy(Qt::NoFocus);
+        arrow->hide();
+    }
+    m_left->setObjectName(QStringLiteral("scrollLeft"));
+    m_right->setObjectName(QStringLiteral("scrollRight"));
+    connect(m_left, &QToolButton::clicked, this, [this] { scrollTabs(-1); });
+    connect(m_right, &QToolButton::clicked, this, [this] { scrollTabs(1); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_page);
+    remeasure();
+}
+
+void TabRow::appendTabs(const std::vector<QString>& captions)
+{
+    if (captions.empty())
+        return;
+    const QFontMetrics metrics(font());
+    const int space = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, this);
+    m_captions.reserve(m_captions.size() + captions.size());
+    m_offsets.reserve(m_offsets.size() + captions.size());
+    for (const QString& caption : captions) {
+        m_captions.push_back(caption);
+        m_offsets.push_back(m_offsets.back() + metrics.horizontalAdvance(caption) + space);
+    }
+    if (m_current == -1)
+        m_current = 0;
+    updateArrows();
+    update();
+}
+
+void TabRow::clear()
+{
+    m_captions.clear();
+    m_captions.shrink_to_fit();
+    m_offsets.assign(1, 0);
+    m_offsets.shrink_to_fit();
+    m_current = -1;
+    m_first = 0;
+    updateArrows();
+    update();
+}
+
+void TabRow::setCurrentIndex(int tab)
+{
+    if (tab < -1 || tab >= count())
+        return;
+    m_current = tab;
+    if (tab >= 0)
+        ensureVisible(tab);
+    update();
+}
+
+int TabRow::tabAt(const QPoint& pos) const
+{
+    if (pos.y() < 0 || pos.y() >= stripHeight() || pos.x() < 0 || pos.x() >= stripWidth() || count() == 0)
+        return -1;
+    const int x = pos.x() + m_offsets[m_first];
+    const auto it = std::upper_bound(m_offsets.begin(), m_offsets.end(), x);
+    const int tab = static_cast<int>(it - m_offsets.begin()) - 1;
+    return tab < count() ? tab : -1;
+}
+
+QRect TabRow::tabRect(int tab) const
+{
+    if (tab < m_first || tab >= count())
+        return {};
+    const int x = m_offsets[tab] - m_offsets[m_first];
+    if (x >= stripWidth())
+        return {};
+    return QRect(x, 0, m_offsets[tab + 1] - m_offsets[tab], stripHeight());
+}
+
+void TabRow::scrollTabs(int steps)
+{
+    const int first = std::clamp(m_first + steps, 0, lastFirstTab());
+    if (first == m_first)
+        return;
+    m_first = first;
+    updateArrows();
+    update();
+}
+
+int TabRow::stripHeight() const
+{
+    return fontMetrics().height() + style()->pixelMetric(QStyle::PM_TabBarTabVSpace, nullptr, this);
+}
+
+int TabRow::stripWidth() const
+{
+    if (m_offsets.back() <= width())
+        return width();
+    return std::max(0, width() - m_left->width() - m_right->width());
+}
+
+int TabRow::lastFirstTab() const
+{
+    if (count() == 0)
+        return 0;
+    const int lastRight = m_offsets.back();
+    const auto it = std::lower_bound(m_offsets.begin(), m_offsets.end(), lastRight - stripWidth());
+    return std::min(static_cast<int>(it - m_offsets.begin()), count() - 1);
+}
+
+void TabRow::remeasure()
+{
+    const QFontMetrics metrics(font());
+    const int space = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, this);
+    for (std::size_t i = 0; i < m_captions.size(); ++i)
+        m_offsets[i + 1] = m_offsets[i] + metrics.horizontalAdvance(m_captions[i]) + space;
+    const int strip = stripHeight();
+    layout()->setContentsMargins(3, strip + 3, 3, 3);
+    for (QToolButton* arrow : {m_left, m_right})
+        arrow->setFixedSize(strip - 2, strip - 2);
+    updateArrows();
+    update();
+}
+
+void TabRow::ensureVisible(int tab)
+{
+    if (tab < m_first) {
+        m_first = tab;
+    } else {
+        const int right = m_offsets[tab + 1];
+        if (right - m_offsets[m_first] > stripWidth()) {
+            const auto it = std::lower_bound(m_offsets.begin(), m_offsets.end(), right - stripWidth());
+            m_first = std::min(static_cast<int>(it - m_offsets.begin()), tab);
+        }
+    }
+    updateArrows();
+}
+
+void TabRow::updateArrows()
+{
+    const bool overflow = m_offsets.back() > width();
+    m_first = std::clamp(m_first, 0, lastFirstTab());
+    m_right->move(width() - m_right->width(), 1);
+    m_left->move(width() - m_right->width() - m_left->width(), 1);
+    m_left->setVisible(overflow);
+    m_right->setVisible(overflow);
+    m_left->setEnabled(m_first > 0);
+    m_right->setEnabled(m_first < lastFirstTab());
+}
+
+void TabRow::userSelect(int tab)
+{
+    if (tab < 0 || tab >= count() || tab == m_current)
+        return;
+    setCurrentIndex(tab);
+    emit currentChanged(tab);
+}
+
+void TabRow::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    const int strip = stripHeight();
+    const int overlap = style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, this);
+
+    QStyleOptionTabWidgetFrame frame;
+    frame.initFrom(this);
+    frame.rect = QRect(0, strip - overlap, width(), height() - strip + overlap);
+    frame.shape = QTabBar::RoundedNorth;
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
+
+    painter.setClipRect(0, 0, stripWidth(), strip);
+    const auto drawTab = [&](int tab) {
+        QStyleOptionTab option;
+        option.initFrom(this);
+        option.rect = tabRect(tab);
+        option.text = m_captions[tab];
+        option.shape = QTabBar::RoundedNorth;
+        option.position = tab == 0 ? QStyleOptionTab::Beginning
+                        : tab == count() - 1 ? QStyleOptionTab::End : QStyleOptionTab::Middle;
+        if (count() == 1)
+            option.position = QStyleOptionTab::OnlyOneTab;
+        option.state &= ~QStyle::State_HasFocus;
+        if (tab == m_current) {
+            option.state |= QStyle::State_Selected;
+            if (hasFocus())
+                option.state |= QStyle::State_HasFocus;
+        }
+        style()->drawControl(QStyle::CE_TabBarTab, &option, &painter, this);
+    };
+    int last = m_first;
+    for (int tab = m_first; tab < count() && !tabRect(tab).isNull(); ++tab) {
+        if (tab != m_current)
+            drawTab(tab);
+        last = tab;
+    }
+    // The current tab overlaps its neighbours, so it goes on top.
+    if (m_current >= m_first && m_current <= last)
+        drawTab(m_current);
+}
+
+void TabRow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        userSelect(tabAt(event->position().toPoint()));
+    QWidget::mousePressEvent(event);
+}
+
+void TabRow::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y() / 120;
+    if (steps != 0 && event->position().y() < stripHeight())
+        scrollTabs(-steps);
+    event->accept();
+}
+
+void TabRow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left: userSelect(m_current - 1); break;
+    case Qt::Key_Right: userSelect(m_current + 1); break;
+    case Qt::Key_Home: userSelect(0); break;
+    case Qt::Key_End: userSelect(count() - 1); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+}
+
+void TabRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateArrows();
+}
+
+void TabRow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        remeasure();
+}
+
+} // namespace tabrix

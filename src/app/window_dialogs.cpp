@@ -1,0 +1,35 @@
+#include "app/window_dialogs.h"
+
+#include <QDialog>
+#include <QFileDialog>
+
+namespace tabrix {
+
+int QtWindowDialogs::exec(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
+QString QtWindowDialogs::openFileName(QWidget* parent, const QString& directory, const QString& filter)
+{
+    QFileDialog dialog(parent, QString(), directory, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString QtWindowDialogs::saveFileName(QWidget* parent, const QString& directory, const QString& filter,
+                                      const QString& defaultSuffix)
+{
+    QFileDialog dialog(parent, QString(), directory, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace tabrix

@@ -1,0 +1,33 @@
+#pragma once
+// Every modal dialog the main window opens goes through this interface, so that tests can
+// look at what would be shown and answer it without a nested event loop.
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace tabrix {
+
+class WindowDialogs {
+public:
+    virtual ~WindowDialogs() = default;
+
+    // Runs a message box, the lost-characters question or the About box; returns its result.
+    virtual int exec(QDialog& dialog) = 0;
+    // A table file to open or to save to; empty when the user cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& directory, const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& directory, const QString& filter,
+                                 const QString& defaultSuffix) = 0;
+};
+
+// The real dialogs.
+class QtWindowDialogs : public WindowDialogs {
+public:
+    int exec(QDialog& dialog) override;
+    QString openFileName(QWidget* parent, const QString& directory, const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& directory, const QString& filter,
+                         const QString& defaultSuffix) override;
+};
+
+} // namespace tabrix

@@ -1,0 +1,190 @@
+// The tab row: which tab is under the pointer, what a click or a key chooses, and scrolling
+// through more tabs than fit.
+
+#include "app/tab_row.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tabrix;
+
+namespace {
+
+std::vector<QString> captions(int count)
+{
+    std::vector<QString> result;
+    for (int i = 0; i < count; ++i)
+        result.push_back(i % 7 == 3 ? QStringLiteral("Lexmora Codes") : QStringLiteral("%1**").arg(i, 2, 16, QLatin1Char('0')).toUpper());
+    return result;
+}
+
+QToolButton* arrow(const TabRow& row, const char* name)
+{
+    return row.findChild<QToolButton*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class TestTabRow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pointFindsItsTab_data();
+    void pointFindsItsTab();
+    void clickChoosesTab();
+    void keysChooseNeighbours_data();
+    void keysChooseNeighbours();
+    void arrowsScrollByWholeTabs();
+    void currentTabIsScrolledIntoView();
+    void batchesAppendInOrder();
+};
+
+void TestTabRow::pointFindsItsTab_data()
+{
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("first of one") << 1 << 0;
+    QTest::newRow("middle of a few") << 5 << 3;
+    QTest::newRow("last that fits of many") << 32768 << 5;
+}
+
+void TestTabRow::pointFindsItsTab()
+{
+    QFETCH(int, tabs);
+    QFETCH(int, tab);
+    TabRow row;
+    row.resize(500, 200);
+    row.appendTabs(captions(tabs));
+    const QRect rect = row.tabRect(tab);
+    QVERIFY(!rect.isEmpty());
+    QCOMPARE(row.tabAt(rect.center()), tab);
+    QCOMPARE(row.tabAt(rect.topLeft()), tab);
+    QCOMPARE(row.tabAt(rect.bottomRight()), tab);
+    QCOMPARE(row.tabAt(rect.bottomLeft() + QPoint(0, 1)), -1);   // the page below the tabs
+    QCOMPARE(row.tabAt(QPoint(-1, rect.center().y())), -1);
+    if (tabs < 6)
+        QCOMPARE(row.tabAt(QPoint(row.tabRect(tabs - 1).right() + 1, rect.center().y())), -1);
+}
+
+void TestTabRow::clickChoosesTab()
+{
+    TabRow row;
+    row.resize(500, 200);
+    row.appendTabs(captions(5));
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QSignalSpy chosen(&row, &TabRow::currentChanged);
+
+    QTest::mouseClick(&row, Qt::LeftButton, {}, row.tabRect(2).center());
+    QCOMPARE(row.currentIndex(), 2);
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.at(0).at(0).toInt(), 2);
+
+    // The current tab again, and a point beside the tabs, choose nothing.
+    QTest::mouseClick(&row, Qt::LeftButton, {}, row.tabRect(2).center());
+    QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(row.tabRect(4).right() + 20, 5));
+    QCOMPARE(chosen.count(), 1);
+
+    // A change by the program is not the user's choice.
+    row.setCurrentIndex(4);
+    QCOMPARE(row.currentIndex(), 4);
+    QCOMPARE(chosen.count(), 1);
+}
+
+void TestTabRow::keysChooseNeighbours_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");   // -1: nothing chosen
+    QTest::newRow("right") << 1 << int(Qt::Key_Right) << 2;
+    QTest::newRow("left") << 1 << int(Qt::Key_Left) << 0;
+    QTest::newRow("left at the first") << 0 << int(Qt::Key_Left) << -1;
+    QTest::newRow("right at the last") << 9 << int(Qt::Key_Right) << -1;
+    QTest::newRow("end") << 1 << int(Qt::Key_End) << 9;
+    QTest::newRow("home") << 5 << int(Qt::Key_Home) << 0;
+}
+
+void TestTabRow::keysChooseNeighbours()
+{
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+    TabRow row;
+    row.resize(300, 100);
+    row.appendTabs(captions(10));
+    row.setCurrentIndex(from);
+    QSignalSpy chosen(&row, &TabRow::currentChanged);
+    QTest::keyClick(&row, Qt::Key(key));
+    QCOMPARE(chosen.count(), to == -1 ? 0 : 1);
+    QCOMPARE(row.currentIndex(), to == -1 ? from : to);
+}
+
+void TestTabRow::arrowsScrollByWholeTabs()
+{
+    TabRow row;
+    row.resize(300, 100);
+    row.appendTabs(captions(1000));
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QToolButton* left = arrow(row, "scrollLeft");
+    QToolButton* right = arrow(row, "scrollRight");
+    QVERIFY(left->isVisible() && right->isVisible());
+    QVERIFY(!left->isEnabled());
+
+    const QRect second = row.tabRect(1);
+    QTest::mouseClick(right, Qt::LeftButton);
+    QCOMPARE(row.firstVisibleTab(), 1);
+    QVERIFY(row.tabRect(0).isEmpty());
+    QCOMPARE(row.tabRect(1).left(), 0);
+    QCOMPARE(row.tabAt(QPoint(second.width() / 2, second.center().y())), 1);
+    QVERIFY(left->isEnabled());
+
+    // Tabs scrolled out of view cannot be clicked; the wheel scrolls too.
+    QWheelEvent wheel(QPointF(10, 5), row.mapToGlobal(QPointF(10, 5)), {}, QPoint(0, -240), Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&row, &wheel);
+    QCOMPARE(row.firstVisibleTab(), 3);
+    QTest::mouseClick(left, Qt::LeftButton);
+    QCOMPARE(row.firstVisibleTab(), 2);
+}
+
+void TestTabRow::currentTabIsScrolledIntoView()
+{
+    TabRow row;
+    row.resize(300, 100);
+    row.appendTabs(captions(1000));
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    const int arrows = arrow(row, "scrollLeft")->width() + arrow(row, "scrollRight")->width();
+
+    row.setCurrentIndex(999);
+    const QRect last = row.tabRect(999);
+    QVERIFY(!last.isEmpty());
+    QVERIFY(last.right() < row.width() - arrows);
+    QVERIFY(!arrow(row, "scrollRight")->isEnabled());
+    QTest::mouseClick(&row, Qt::LeftButton, {}, row.tabRect(998).center());
+    QCOMPARE(row.currentIndex(), 998);
+
+    row.setCurrentIndex(0);
+    QCOMPARE(row.firstVisibleTab(), 0);
+}
+
+void TestTabRow::batchesAppendInOrder()
+{
+    TabRow row;
+    row.appendTabs({QStringLiteral("**"), QStringLiteral("81**")});
+    QCOMPARE(row.currentIndex(), 0);
+    row.setCurrentIndex(1);
+    row.appendTabs({QStringLiteral("Lexmora Codes"), QStringLiteral("Extra List")});
+    QCOMPARE(row.count(), 4);
+    QCOMPARE(row.caption(2), QStringLiteral("Lexmora Codes"));
+    QCOMPARE(row.currentIndex(), 1);
+    row.clear();
+    QCOMPARE(row.count(), 0);
+    QCOMPARE(row.currentIndex(), -1);
+    QCOMPARE(row.tabAt(QPoint(5, 5)), -1);
+}
+
+QTEST_MAIN(TestTabRow)
+#include "tst_tab_row.moc"
