@@ -27,7 +27,10 @@ std::u16string formatName(std::uint16_t codePage, const char* description)
 {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%-5u (", static_cast<unsigned>(codePage));
-    return fromUtf8(std::string(buffer) + description + ")");
+    std::string name(buffer);
+    name += description;
+    name += ')';
+    return fromUtf8(name);
 }
 
 void add(TCodePageList& list, std::uint16_t codePage)

@@ -3,11 +3,14 @@
 #include "text/codepage.h"
 #include "text/safe_file.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace tabrix {
 
@@ -38,34 +41,84 @@ bool parseCodePageNumber(std::string_view text, std::uint16_t& number)
     return true;
 }
 
-bool readWholeFile(const std::filesystem::path& fileName, std::string& bytes, std::string& error)
-{
-    std::error_code ec;
-    if (std::filesystem::is_directory(fileName, ec)) {
-        error = "cannot read '" + fileName.string() + "': it is a folder";
-        return false;
+// The bytes of a file. A large file goes into memory that the kernel maps in one step rather than
+// page by page: on some virtual machines a page fault per 4 KiB costs more than decoding the page.
+class FileBytes {
+public:
+    FileBytes() = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes()
+    {
+        if (m_mapped != nullptr)
+            ::munmap(m_mapped, m_capacity);
     }
-    std::ifstream in(fileName, std::ios::binary | std::ios::ate);
-    if (!in) {
-        error = "cannot read '" + fileName.string() + "': " + std::strerror(errno);
-        return false;
+
+    [[nodiscard]] bool read(const std::filesystem::path& fileName, std::string& error)
+    {
+        auto fail = [&](const std::string& reason) {
+            error = "cannot read '" + fileName.string() + "': " + reason;
+            return false;
+        };
+        const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return fail(std::strerror(errno));
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+            const int savedErrno = errno;
+            ::close(fd);
+            return fail(S_ISDIR(info.st_mode) ? "it is a folder" : std::strerror(savedErrno));
+        }
+        char* target = nullptr;
+        std::size_t capacity = 0;
+        if (S_ISREG(info.st_mode) && info.st_size > 0) {
+            capacity = static_cast<std::size_t>(info.st_size);
+            void* mapped = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+            if (mapped != MAP_FAILED) {
+                m_mapped = mapped;
+                m_capacity = capacity;
+                target = static_cast<char*>(mapped);
+            }
+        }
+        // Pseudo-files report no size, and a file may change while it is read: read to the end.
+        for (;;) {
+            if (target == nullptr || m_size == capacity) {
+                if (m_mapped != nullptr) {
+                    m_fallback.assign(static_cast<char*>(m_mapped), m_size);
+                    ::munmap(m_mapped, m_capacity);
+                    m_mapped = nullptr;
+                }
+                m_fallback.resize(std::max<std::size_t>(m_fallback.size() * 2, 64 * 1024));
+                target = m_fallback.data();
+                capacity = m_fallback.size();
+            }
+            const ssize_t got = ::read(fd, target + m_size, capacity - m_size);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                const int savedErrno = errno;
+                ::close(fd);
+                return fail(std::strerror(savedErrno));
+            }
+            if (got == 0)
+                break;
+            m_size += static_cast<std::size_t>(got);
+        }
+        ::close(fd);
+        return true;
     }
-    const std::streamoff size = in.tellg();
-    in.seekg(0);
-    if (size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(bytes.data(), size);
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-    } else {
-        // Pseudo-files report no size; read them to their end.
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+
+    [[nodiscard]] std::string_view view() const
+    {
+        return {m_mapped != nullptr ? static_cast<const char*>(m_mapped) : m_fallback.data(), m_size};
     }
-    if (in.bad()) {
-        error = "cannot read '" + fileName.string() + "': read error";
-        return false;
-    }
-    return true;
-}
+
+private:
+    void* m_mapped = nullptr;
+    std::size_t m_capacity = 0;
+    std::size_t m_size = 0;
+    std::string m_fallback;
+};
 
 void appendUtf16(std::string& out, std::u16string_view text, bool bigEndian)
 {
@@ -81,23 +134,94 @@ void appendUtf16(std::string& out, std::u16string_view text, bool bigEndian)
 
 } // namespace
 
+namespace {
+
+// Splits text handed over in pieces into lines, as splitTextLines does with the whole text.
+// Without a target it only counts the lines, so that the target can be sized exactly first.
+class LineSplitter {
+public:
+    explicit LineSplitter(std::vector<std::u16string>* target) : m_target(target) {}
+
+    void feed(std::u16string_view piece)
+    {
+        if (m_ended)
+            return;
+        if (const std::size_t nul = piece.find(u'\0'); nul != std::u16string_view::npos) {
+            piece = piece.substr(0, nul);
+            m_ended = true;
+        }
+        std::size_t i = 0;
+        if (m_afterCr && !piece.empty() && piece[0] == u'\n')
+            i = 1;   // the LF of a CR LF that was cut between two pieces
+        if (!piece.empty())
+            m_afterCr = false;
+        std::size_t start = i;
+        const std::size_t n = piece.size();
+        for (; i < n; ++i) {
+            const char16_t c = piece[i];
+            if (c != u'\r' && c != u'\n')
+                continue;
+            endLine(piece.substr(start, i - start));
+            if (c == u'\r') {
+                if (i + 1 < n && piece[i + 1] == u'\n')
+                    ++i;
+                else if (i + 1 == n)
+                    m_afterCr = true;
+            }
+            start = i + 1;
+        }
+        if (start < n) {
+            m_partialLength += n - start;
+            if (m_target != nullptr)
+                m_partial.append(piece.substr(start));
+        }
+    }
+
+    // A break at the end adds no empty line.
+    void finish()
+    {
+        if (m_partialLength > 0)
+            endLine({});
+    }
+
+    [[nodiscard]] std::size_t lineCount() const { return m_count; }
+
+private:
+    void endLine(std::u16string_view tail)
+    {
+        ++m_count;
+        if (m_target != nullptr) {
+            if (m_partialLength == 0) {
+                m_target->emplace_back(tail);
+            } else {
+                m_partial.append(tail);
+                m_target->push_back(std::move(m_partial));
+                m_partial.clear();
+            }
+        }
+        m_partialLength = 0;
+    }
+
+    std::vector<std::u16string>* m_target;
+    std::u16string m_partial;
+    std::size_t m_partialLength = 0;
+    std::size_t m_count = 0;
+    bool m_afterCr = false;
+    bool m_ended = false;
+};
+
+} // namespace
+
 std::vector<std::u16string> splitTextLines(std::u16string_view text)
 {
-    text = text.substr(0, text.find(u'\0'));
+    LineSplitter counter(nullptr);
+    counter.feed(text);
+    counter.finish();
     std::vector<std::u16string> result;
-    std::size_t start = 0;
-    const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char16_t c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        result.emplace_back(text.substr(start, i - start));
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        result.emplace_back(text.substr(start));
+    result.reserve(counter.lineCount());   // spares a million-line table the moves of a growing vector
+    LineSplitter splitter(&result);
+    splitter.feed(text);
+    splitter.finish();
     return result;
 }
 
@@ -147,20 +271,33 @@ void TCPStringList::LoadFromStr_BOM(std::string_view bytes, bool WithBOM, std::u
         decodeAs = codePage != 0 ? codePage : detected;
         LastCodePage = decodeAs;
     }
-    std::vector<std::u16string> decoded = splitTextLines(decodeBytes(decodeAs, bytes.substr(position)));
+    // Decoding twice in small pieces (once to count, once to store) is cheaper than holding the
+    // whole decoded text: a large table is then never in memory twice.
+    const std::string_view data = bytes.substr(position);
+    std::vector<std::u16string> decoded;
+    LineSplitter counter(nullptr);
+    if (decodeBytesInPieces(decodeAs, data, [&](std::u16string_view piece) { counter.feed(piece); })) {
+        counter.finish();
+        decoded.reserve(counter.lineCount());
+        LineSplitter splitter(&decoded);
+        (void)decodeBytesInPieces(decodeAs, data, [&](std::u16string_view piece) { splitter.feed(piece); });
+        splitter.finish();
+    } else {
+        decoded = splitTextLines(decodeBytes(decodeAs, data));
+    }
     lines.swap(decoded);
 }
 
 bool TCPStringList::LoadFromFl(const std::filesystem::path& fileName, std::uint16_t codePage, std::string* error)
 {
-    std::string bytes;
+    FileBytes bytes;
     std::string reason;
-    if (!readWholeFile(fileName, bytes, reason)) {
+    if (!bytes.read(fileName, reason)) {
         if (error != nullptr)
             *error = std::move(reason);
         return false;
     }
-    LoadFromStr_BOM(bytes, true, codePage);
+    LoadFromStr_BOM(bytes.view(), true, codePage);
     return true;
 }
 

@@ -157,8 +157,9 @@ TEST(CodePageLayer, WholeTableOfEveryDoubleByteCodeRoundTrips)
     const std::u16string text = decodeBytes(932, bytes);
     ASSERT_EQ(text.size(), bytes.size() / 2);
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (IsCharInCodePage(text[i], 932) && text[i] != u'\u30FB')
+        if (IsCharInCodePage(text[i], 932) && text[i] != u'\u30FB') {
             EXPECT_EQ(encodeText(932, text.substr(i, 1)).size(), 2U) << i;
+        }
     }
 }
 

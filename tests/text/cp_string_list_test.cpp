@@ -3,6 +3,8 @@
 
 #include "text/cp_string_list.h"
 
+#include "text/codepage.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -73,6 +75,34 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"NulEndsTheText", std::string("a\r\nb\0c\r\nd", 9), 0, 1251, {u"a", u"b"}},
         LoadCase{"NulInUtf16EndsTheText", std::string("\xFF\xFE" "A\0\0\0B\0", 8), 0, 1200, {u"A"}}),
     [](const testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
+
+// Large files are decoded in pieces; wherever the cuts fall, the lines are those of the whole text.
+TEST(TCPStringList, LargeFilesLoadAsIfDecodedWhole)
+{
+    struct Case {
+        std::uint16_t codePage;
+        std::string unit;   // repeated to well past several pieces
+    };
+    const Case cases[] = {
+        {1251, "41=\xC0\r\n\r\r\n"},
+        {932, "8140=\x82\xA0\xB6\x8A\r\n\x81"},   // pairs, a half-width kana, lead bytes before CR and at the end
+        {936, "A1=\xD6\xD0\x81\n"},
+        {65001, "41=\xD0\x96\xF0\x9F\x98\x80\xE6\r\n\xFF"},   // two-, four-byte and broken sequences
+        {1200, std::string("A\0\x16\x04\r\0\n\0\x3D\xD8\0\xDE", 12)},
+        {1201, std::string("\0A\x04\x16\0\r\0\n", 8)},
+        {54936, "\x81\x30\x81\x30\xD6\xD0\r\n"},   // converted in one piece
+    };
+    for (const Case& c : cases) {
+        for (std::size_t shift = 0; shift < 7; ++shift) {
+            std::string bytes(c.codePage == 1200 || c.codePage == 1201 ? 2 * shift : shift, 'x');
+            while (bytes.size() < 200'000)
+                bytes += c.unit;
+            TCPStringList list;
+            list.LoadFromStr_BOM(bytes, true, c.codePage);
+            ASSERT_EQ(list.lines, splitTextLines(decodeBytes(c.codePage, bytes))) << c.codePage << " shift " << shift;
+        }
+    }
+}
 
 TEST(TCPStringList, DetectCodePageLeavesThePositionAfterWhatItRecognised)
 {
