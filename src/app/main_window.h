@@ -1,0 +1,218 @@
+#pragma once
+// The editor's main window: the frame around the table (tool bar, menus, left panel, tab row,
+// status bar), its start-up and closing with config.ini, the routines every command uses, the
+// switching between tabs and the file commands.
+
+#include "app/settings.h"
+#include "app/window_dialogs.h"
+#include "document/table_model.h"
+#include "document/table_writer.h"
+#include "text/code_page_catalogue.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+
+namespace tabrix {
+
+class TabRow;
+class TabSelectorModel;
+
+// What the window is started with; tests give their own folder, config file and dialogs.
+struct MainFormSetup {
+    QString programDir;                        // empty: the executable's folder
+    QString configFile;                        // empty: found from programDir (settingsFilePath)
+    QStringList arguments;                     // the command line without the program name
+    std::unique_ptr<WindowDialogs> dialogs;    // null: the real dialogs
+};
+
+class TMainForm : public QMainWindow, private TableObserver {
+    Q_OBJECT
+
+public:
+    explicit TMainForm(MainFormSetup setup = {});
+    ~TMainForm() override;
+    TMainForm(const TMainForm&) = delete;
+    TMainForm& operator=(const TMainForm&) = delete;
+
+public: // the document
+    [[nodiscard]] TableModel& table() { return m_table; }
+    [[nodiscard]] const TCodePageList& codePages() const { return CodePages; }
+    [[nodiscard]] QString configFile() const { return m_configFile; }
+    [[nodiscard]] int cellWidth() const { return m_cellWidth; }
+    [[nodiscard]] bool leftPanelFolded() const { return m_folded; }
+    [[nodiscard]] Settings currentSettings() const;
+
+public: // window routines used by every command
+    void UpdateCaption(bool saved);
+    void UpdateFileCommands(bool modified);
+    void UpdateCodePageButton();
+    void ShowError(const QString& text);
+    void ShowWarning(const QString& text);
+    // Formats %s and %d in order from the arguments, then warns.
+    void ShowWarningFmt(const QString& format, const QStringList& arguments);
+    [[nodiscard]] static QString RemoveLineBreaks(const QString& text);
+    void ToCenter(QWidget& form);
+    void ApplyCellWidth();
+    void CollapseLeftPanel();
+    void ShowActiveTab(bool syncSelector);
+    void UpdateCellInfo(int cell);
+    [[nodiscard]] ModalResult ConfirmLostCharacters(const TLCA& lost, bool closing);
+
+public: // file commands
+    bool OpenTable(const QString& fileName, bool askToSave);
+    [[nodiscard]] bool SaveForClose();
+
+public slots: // handlers
+    void HideButtonClick();
+    void TrackBar1Change();
+    void TntPageControlChange(int tab);
+    void SelectTabSelect(int index);
+    void SelectTabChange(const QString& text);
+    void FileNewItemClick();
+    void FileOpenItemClick();
+    void FileSaveItemClick();
+    void FileSaveAsItemClick();
+    void ReloadClick();
+    void FileExitItemClick();
+    void AboutItemClick();
+
+public: // controls, named as the commands and tests refer to them
+    QToolBar* ToolBar = nullptr;
+    QToolButton* HideButton = nullptr;
+    QWidget* LeftPanel = nullptr;
+    TabRow* TabControl = nullptr;
+    QGroupBox* CellWidthBox = nullptr;
+    QSlider* TrackBar1 = nullptr;
+    QStatusBar* StatusBar = nullptr;
+
+    // the page of the tab row
+    QWidget* GridImage = nullptr;             // stands in for the grid control until it exists
+    QLabel* LOkon = nullptr;
+    QPlainTextEdit* Memookon = nullptr;
+    QLabel* LRazr = nullptr;
+    QPlainTextEdit* Memorazr = nullptr;
+    QPlainTextEdit* OtherMemo = nullptr;
+    QGroupBox* EmptyCellBox = nullptr;
+    QLineEdit* FirstC = nullptr;
+    QLineEdit* SecondC = nullptr;
+    QPushButton* AddSpace = nullptr;
+
+    // "Characters to fill the cells"
+    QLineEdit* FillEdit = nullptr;
+    QLineEdit* NumOfCharsEdit = nullptr;
+    QLineEdit* Space = nullptr;
+    QLabel* FinalCellValueLabel = nullptr;
+    QPushButton* FillButton = nullptr;
+    // "Tabs"
+    QGroupBox* TabsBox = nullptr;
+    QLineEdit* FirstValue = nullptr;
+    QLineEdit* SecondValue = nullptr;
+    QLabel* lbl2 = nullptr;
+    QLabel* lbl3 = nullptr;
+    QCheckBox* chkLE = nullptr;
+    QPushButton* AddTabButton = nullptr;
+    QPushButton* AddLexmoraButton = nullptr;
+    QPushButton* AddOthers = nullptr;
+    QPushButton* ChangeTabButton = nullptr;
+    QPushButton* DeleteActiveButton = nullptr;
+    QPushButton* DelAllTabs = nullptr;
+    // "Selecting the tab", "Code page", "Contents of the current cell"
+    QComboBox* SelectTab = nullptr;
+    QPushButton* CodePageButton = nullptr;
+    QLabel* HexValueLabel = nullptr;
+    QLabel* TextValueLabel = nullptr;
+
+    // menu items and their tool buttons
+    QAction* FileNewItem = nullptr;
+    QAction* FileOpenItem = nullptr;
+    QAction* FileSaveItem = nullptr;
+    QAction* FileSaveAsItem = nullptr;
+    QAction* Reload = nullptr;
+    QAction* FileExitItem = nullptr;
+    QAction* CutItem = nullptr;
+    QAction* CopyItem = nullptr;
+    QAction* PasteItem = nullptr;
+    QAction* N14 = nullptr;                   // "Use Selected Code Page"
+    QAction* LittleEndian1 = nullptr;         // "Code Format - Little-endian"
+    QAction* N11 = nullptr;                   // write the code page: "Always"
+    QAction* N12 = nullptr;                   // "If There Are Lexmora Codes"
+    QAction* N13 = nullptr;                   // "Never"
+    QAction* MenuAsArrayIns = nullptr;
+    QAction* MenuAsLinesIns = nullptr;
+    QAction* MenuWithPositionsIns = nullptr;
+    QAction* MenuAsArrayCtrl = nullptr;
+    QAction* MenuAsLinesCtrl = nullptr;
+    QAction* MenuWithPositionsCtrl = nullptr;
+    QAction* AboutItem = nullptr;
+    QAction* MoveLeft = nullptr;
+    QAction* MoveRight = nullptr;
+    QAction* MoveUp = nullptr;
+    QAction* MoveDown = nullptr;
+    QToolButton* ToolNewButton = nullptr;
+    QToolButton* ToolSaveButton = nullptr;
+    QToolButton* ToolSaveAsButton = nullptr;
+    QToolButton* ToolReloadButton = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private: // start-up and closing
+    void buildMenus();
+    void buildToolBar();
+    QWidget* buildLeftPanel();
+    QWidget* buildTabPage();
+    void TntFormCreate();
+    [[nodiscard]] bool TntFormClose();
+    void applySettings(const Settings& settings);
+    void keepArrowKeysInControls();
+
+private: // file commands
+    [[nodiscard]] bool askToSaveChanges();   // false: stop the command
+    [[nodiscard]] bool saveTableAs(const QString& fileName, bool closing);
+    [[nodiscard]] QString chooseSaveName();
+    [[nodiscard]] int question(const QString& text, int buttons);
+
+private: // TableObserver: the tab row, the selector and the memos follow the model
+    void tabsAppended(int first, int count) override;
+    void tabsCleared() override;
+    void currentTabChanged(int tab) override;
+    void specialTextsChanged() override;
+    void memoEdited();
+
+    TableModel m_table;
+    TCodePageList CodePages;
+    QString ProgramDir;
+    QString m_configFile;
+    QStringList m_arguments;
+    std::unique_ptr<WindowDialogs> m_dialogs;
+    TabSelectorModel* m_selectorModel = nullptr;
+    QLabel* m_statusText = nullptr;
+    QWidget* m_body = nullptr;
+    QActionGroup* m_writeCodePageGroup = nullptr;
+    QActionGroup* m_insKeysGroup = nullptr;
+    QActionGroup* m_ctrlKeysGroup = nullptr;
+    int m_cellWidth = 18;
+    int m_cellHeight = 18;
+    int CurGrid = -1;
+    bool m_folded = false;
+    bool m_syncingTexts = false;
+};
+
+} // namespace tabrix

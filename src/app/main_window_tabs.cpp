@@ -1,0 +1,171 @@
+// The main window's tabs: the tab row, the selector and the special tabs' texts mirror the model,
+// and the controls follow the kind of the current tab.
+
+#include "app/main_window.h"
+
+#include "app/tab_row.h"
+#include "app/tab_selector_model.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace tabrix {
+
+namespace {
+
+// The model keeps each line followed by CR LF; a memo shows lines separated by line feeds.
+QString memoText(const std::u16string& modelText)
+{
+    QString text = QString::fromStdU16String(modelText);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+std::u16string modelText(const QPlainTextEdit* memo)
+{
+    const QString text = memo->toPlainText();
+    if (text.isEmpty())
+        return {};
+    std::u16string result = text.toStdU16String();
+    std::u16string withCrLf;
+    withCrLf.reserve(result.size() + 16);
+    for (char16_t ch : result) {
+        if (ch == u'\n')
+            withCrLf += u"\r\n";
+        else
+            withCrLf += ch;
+    }
+    return withCrLf + u"\r\n";
+}
+
+} // namespace
+
+void TMainForm::tabsAppended(int first, int count)
+{
+    std::vector<QString> captions;
+    captions.reserve(static_cast<std::size_t>(count));
+    for (int tab = first; tab < first + count; ++tab)
+        captions.push_back(QString::fromStdU16String(m_table.tabCaption(tab)));
+    TabControl->appendTabs(captions);
+    const QSignalBlocker quiet(SelectTab);
+    m_selectorModel->tabsAppended(first, count);
+}
+
+void TMainForm::tabsCleared()
+{
+    TabControl->clear();
+    const QSignalBlocker quiet(SelectTab);
+    m_selectorModel->tabsCleared();
+}
+
+void TMainForm::currentTabChanged(int tab)
+{
+    TabControl->setCurrentIndex(tab);
+}
+
+void TMainForm::specialTextsChanged()
+{
+    m_syncingTexts = true;
+    const auto show = [](QPlainTextEdit* memo, const std::u16string& text) {
+        const QString shown = memoText(text);
+        if (memo->toPlainText() != shown)
+            memo->setPlainText(shown);
+    };
+    show(Memorazr, m_table.Memorazr());
+    show(Memookon, m_table.Memookon());
+    show(OtherMemo, m_table.OtherMemo());
+    const auto field = [](QLineEdit* edit, const std::u16string& text) {
+        const QString shown = QString::fromStdU16String(text);
+        if (edit->text() != shown)
+            edit->setText(shown);
+    };
+    field(FirstC, m_table.FirstC());
+    field(SecondC, m_table.SecondC());
+    m_syncingTexts = false;
+}
+
+void TMainForm::memoEdited()
+{
+    if (m_syncingTexts)
+        return;
+    m_syncingTexts = true;
+    const auto* memo = qobject_cast<const QPlainTextEdit*>(sender());
+    if (memo == Memorazr)
+        m_table.setMemorazr(modelText(Memorazr));
+    else if (memo == Memookon)
+        m_table.setMemookon(modelText(Memookon));
+    else if (memo == OtherMemo)
+        m_table.setOtherMemo(modelText(OtherMemo));
+    m_syncingTexts = false;
+}
+
+void TMainForm::ShowActiveTab(bool syncSelector)
+{
+    const int tab = m_table.currentTab();
+    CurGrid = m_table.GridOfTab(tab);
+    if (syncSelector) {
+        const QSignalBlocker quiet(SelectTab);
+        SelectTab->setCurrentIndex(tab);
+    }
+    const bool hasTabs = m_table.tabCount() > 0;
+    if (!hasTabs)
+        SelectTab->setEditText(QString());
+
+    const bool lexmora = hasTabs && tab == m_table.LexmoraTabIndex();
+    const bool extra = hasTabs && tab == m_table.ExtraListTabIndex();
+    const bool block = hasTabs && !lexmora && !extra;
+
+    DeleteActiveButton->setEnabled(hasTabs);
+    DelAllTabs->setEnabled(hasTabs);
+    GridImage->setVisible(block);
+    for (QWidget* control : {static_cast<QWidget*>(ChangeTabButton), static_cast<QWidget*>(FillButton)})
+        control->setEnabled(block);
+    for (QAction* move : {MoveLeft, MoveRight, MoveUp, MoveDown})
+        move->setEnabled(block);
+    for (QWidget* control : {static_cast<QWidget*>(LOkon), static_cast<QWidget*>(LRazr),
+                             static_cast<QWidget*>(Memookon), static_cast<QWidget*>(Memorazr)})
+        control->setVisible(lexmora);
+    EmptyCellBox->setVisible(extra);
+    OtherMemo->setVisible(extra);
+    UpdateCellInfo(0);
+}
+
+// Until the grid control exists no cell is ever current, so the read-out has nothing to show.
+void TMainForm::UpdateCellInfo(int /*cell*/)
+{
+    TextValueLabel->hide();
+    HexValueLabel->clear();
+    FinalCellValueLabel->setText(QStringLiteral("-"));
+}
+
+void TMainForm::TntPageControlChange(int tab)
+{
+    m_table.setCurrentTab(tab);
+    ShowActiveTab(true);
+}
+
+void TMainForm::SelectTabSelect(int index)
+{
+    if (index < 0 || index >= m_table.tabCount())
+        return;
+    m_table.setCurrentTab(index);
+    ShowActiveTab(false);
+}
+
+void TMainForm::SelectTabChange(const QString& text)
+{
+    const int tab = m_selectorModel->findCaption(text);
+    if (tab < 0)
+        return;
+    m_table.setCurrentTab(tab);
+    ShowActiveTab(false);
+}
+
+} // namespace tabrix

@@ -1,0 +1,654 @@
+// The main window as a user meets it: start-up with and without config.ini, closing with and
+// without changes, the file commands with their dialogs and questions, choosing tabs.
+
+#include "app/main_window.h"
+#include "app/tab_row.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <deque>
+
+using namespace tabrix;
+
+namespace {
+
+// Answers each dialog by clicking the button with the next scripted caption, and remembers
+// what was shown: "title: text" for message boxes, "lost characters" for the lost-characters list.
+class ScriptedDialogs : public WindowDialogs {
+public:
+    std::deque<QString> clicks;
+    std::deque<QString> openNames;
+    std::deque<QString> saveNames;
+    QStringList shown;
+    QStringList lostButtons;   // the captions the lost-characters dialog offered
+    int fileDialogs = 0;
+
+    int exec(QDialog& dialog) override
+    {
+        QStringList buttons;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
+            buttons << button->text().remove(QLatin1Char('&'));
+        if (const auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+            shown << box->windowTitle() + QStringLiteral(": ") + box->text();
+        } else {
+            shown << QStringLiteral("lost characters");
+            lostButtons = buttons;
+        }
+        if (clicks.empty())
+            return -1;
+        const QString caption = clicks.front();
+        clicks.pop_front();
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (button->text().remove(QLatin1Char('&')) == caption) {
+                button->click();
+                return dialog.result();
+            }
+        }
+        return -1;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&) override { return next(openNames); }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return next(saveNames); }
+
+private:
+    QString next(std::deque<QString>& names)
+    {
+        ++fileDialogs;
+        if (names.empty())
+            return {};
+        QString name = names.front();
+        names.pop_front();
+        return name;
+    }
+};
+
+// Four tabs: "**", "81**", "Lexmora Codes", "Extra List" (the second 41 is displaced there).
+const QByteArray kTable = "41=A\r\n8140=X\r\n41=B\r\n0D0A\r\nENDS\r\n00\r\n";
+
+struct Session {
+    QTemporaryDir dir;
+    ScriptedDialogs* dialogs = nullptr;
+    std::unique_ptr<TMainForm> window;
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString config() const { return path(QStringLiteral("config.ini")); }
+
+    QString write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(path(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    TMainForm& start(const QStringList& arguments = {}, std::deque<QString> clicks = {})
+    {
+        MainFormSetup setup;
+        setup.programDir = dir.path();
+        setup.configFile = config();
+        setup.arguments = arguments;
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        dialogs->clicks = std::move(clicks);
+        setup.dialogs = std::move(scripted);
+        window = std::make_unique<TMainForm>(std::move(setup));
+        window->show();
+        return *window;
+    }
+};
+
+QByteArray readFile(const QString& name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QStringList configKeys(const QByteArray& text)
+{
+    QStringList keys;
+    for (const QByteArray& line : text.split('\n'))
+        if (line.contains('='))
+            keys << QString::fromLatin1(line.left(line.indexOf('=')));
+    return keys;
+}
+
+int codePageIndex(const TMainForm& window, int codePage)
+{
+    for (std::size_t i = 0; i < window.codePages().size(); ++i)
+        if (window.codePages()[i].CodePage == codePage)
+            return int(i);
+    return -1;
+}
+
+void addBlockWithCell(TMainForm& window, const std::u16string& caption, int cell, const std::u16string& text)
+{
+    const int grid = window.table().AddGrid();
+    window.table().AddTabCaption(caption);
+    window.table().grid(grid).setCell(cell, text);
+    window.table().TableSaved = false;
+    window.ShowActiveTab(true);
+    window.UpdateFileCommands(true);
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstRunWritesDefaultConfig();
+    void configIsApplied_data();
+    void configIsApplied();
+    void foldHandleMovesTabRow();
+    void cellWidthFitsScreen();
+    void closing_data();
+    void closing();
+    void unwritableConfigWarnsAndStillCloses();
+    void openShowsTabsAndState();
+    void openUsesSelectedCodePageWhenAsked();
+    void openFailuresKeepTable_data();
+    void openFailuresKeepTable();
+    void openAsksAboutChanges_data();
+    void openAsksAboutChanges();
+    void saveAndSaveAsAskForName();
+    void failedSaveKeepsState();
+    void lostCharactersQuestion_data();
+    void lostCharactersQuestion();
+    void missingCommandLineFileIsSavedTo();
+    void newKeepsCodePageAndOptions();
+    void reopen();
+    void tabRowAndSelectorChooseTabs();
+    void typingIntoSelectorChoosesTab();
+    void arrowKeysStayWithFocusedButton();
+    void codePageButtonElidesLongName();
+};
+
+void TestMainWindow::firstRunWritesDefaultConfig()
+{
+    Session s;
+    TMainForm& window = s.start();
+    QVERIFY(window.N12->isChecked());
+    QVERIFY(window.MenuAsArrayIns->isChecked() && window.MenuAsArrayCtrl->isChecked());
+    QVERIFY(!window.N14->isChecked() && !window.LittleEndian1->isChecked());
+    QCOMPARE(window.TrackBar1->value(), 18);
+    QVERIFY(window.LeftPanel->isVisible());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Tabrix"));
+    for (QAction* disabled : {window.FileNewItem, window.FileSaveItem, window.FileSaveAsItem, window.Reload})
+        QVERIFY(!disabled->isEnabled());
+
+    QVERIFY(window.close());
+    const QByteArray config = readFile(s.config());
+    QVERIFY(config.startsWith("[Configuration File]\n"));
+    QCOMPARE(configKeys(config),
+             QStringList({"FormLeft", "FormTop", "OpenWithChoseCodepage", "WriteInfoAboutCodepage", "LittleEndian",
+                          "BarPosition", "Ctrl+Ins|Shift+Ins", "Ctrl+C|Ctrl+V|Ctrl+X", "HideLeftPanel"}));
+    for (const char* line : {"\nWriteInfoAboutCodepage=Lexmora\n", "\nBarPosition=18\n", "\nHideLeftPanel=0\n",
+                             "\nCtrl+Ins|Shift+Ins=AsArray\n", "\nCtrl+C|Ctrl+V|Ctrl+X=AsArray\n"})
+        QVERIFY2(config.contains(line), line);
+    QVERIFY(s.dialogs->shown.isEmpty());
+}
+
+void TestMainWindow::configIsApplied_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QString>("checked");   // the menu item that must be checked
+    QTest::newRow("Always") << QByteArray("WriteInfoAboutCodepage=Always") << "N11";
+    QTest::newRow("Never") << QByteArray("WriteInfoAboutCodepage=Never") << "N13";
+    QTest::newRow("other text") << QByteArray("WriteInfoAboutCodepage=Sometimes") << "N12";
+    QTest::newRow("use selected code page") << QByteArray("OpenWithChoseCodepage=1") << "N14";
+    QTest::newRow("little-endian") << QByteArray("LittleEndian=5") << "LittleEndian1";
+    QTest::newRow("Ctrl+Ins as lines") << QByteArray("Ctrl+Ins|Shift+Ins=AsLines") << "MenuAsLinesIns";
+    QTest::newRow("Ctrl+C with positions") << QByteArray("Ctrl+C|Ctrl+V|Ctrl+X=WithPositions") << "MenuWithPositionsCtrl";
+}
+
+void TestMainWindow::configIsApplied()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(QString, checked);
+    Session s;
+    s.write(QStringLiteral("config.ini"), "[Configuration File]\nFormLeft=40\nFormTop=30\n" + config + "\n");
+    TMainForm& window = s.start();
+    const std::map<QString, QAction*> items = {
+        {"N11", window.N11}, {"N12", window.N12}, {"N13", window.N13}, {"N14", window.N14},
+        {"LittleEndian1", window.LittleEndian1}, {"MenuAsLinesIns", window.MenuAsLinesIns},
+        {"MenuWithPositionsCtrl", window.MenuWithPositionsCtrl}};
+    QVERIFY(items.at(checked)->isChecked());
+    QCOMPARE(window.pos(), QPoint(40, 30));
+    // What is shown is what is used, and what is written back.
+    const Settings read = parseSettings(config.prepend("[Configuration File]\n").toStdString());
+    QVERIFY(window.currentSettings().WriteInfoAboutCodepage == read.WriteInfoAboutCodepage);
+    QVERIFY(window.table().options.writeCodePage == read.WriteInfoAboutCodepage);
+    QCOMPARE(window.table().options.littleEndian, read.LittleEndian);
+    QCOMPARE(window.table().options.useSelectedCodePage, read.OpenWithChoseCodepage);
+    QVERIFY(window.close());
+    QVERIFY(parseSettings(readFile(s.config()).toStdString()).WriteInfoAboutCodepage == read.WriteInfoAboutCodepage);
+}
+
+void TestMainWindow::foldHandleMovesTabRow()
+{
+    Session s;
+    s.write(QStringLiteral("config.ini"), "[Configuration File]\nHideLeftPanel=1\n");
+    TMainForm& window = s.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!window.LeftPanel->isVisible());
+    QCOMPARE(window.HideButton->text(), QStringLiteral("►"));
+    QCOMPARE(window.TabControl->mapTo(&window, QPoint()).x(), 8);
+    const int foldedHeight = window.height();
+
+    QTest::mouseClick(window.HideButton, Qt::LeftButton);
+    QApplication::processEvents();
+    QVERIFY(window.LeftPanel->isVisible());
+    QCOMPARE(window.HideButton->text(), QStringLiteral("◄"));
+    QVERIFY(window.TabControl->mapTo(&window, QPoint()).x() > window.LeftPanel->width());
+    QCOMPARE(window.height(), foldedHeight);
+
+    QTest::mouseClick(window.HideButton, Qt::LeftButton);
+    QVERIFY(window.close());
+    QVERIFY(parseSettings(readFile(s.config()).toStdString()).HideLeftPanel);
+}
+
+void TestMainWindow::cellWidthFitsScreen()
+{
+    Session s;
+    TMainForm& window = s.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int screenWidth = window.screen()->geometry().width();
+    QCOMPARE(window.TrackBar1->maximum(), (screenWidth - 10) / 17);
+
+    // The widest setting is cut down until the grid fits beside the panel.
+    window.TrackBar1->setValue(window.TrackBar1->maximum());
+    QApplication::processEvents();
+    const int tabLeft = window.TabControl->mapTo(&window, QPoint()).x();
+    const int w = window.cellWidth();
+    QVERIFY(17 * w + 26 + tabLeft <= screenWidth);
+    QVERIFY(17 * (w + 1) + 26 + tabLeft > screenWidth);
+    QCOMPARE(window.TabControl->width(), 17 * w + 16 + 10);
+    QCOMPARE(window.GridImage->width(), 17 * w + 16);
+    QVERIFY(window.width() >= tabLeft + window.TabControl->width());
+
+    window.TrackBar1->setValue(20);
+    QApplication::processEvents();
+    QCOMPARE(window.cellWidth(), 20);
+    QCOMPARE(window.TabControl->width(), 17 * 20 + 26);
+    QCOMPARE(window.width(), window.TabControl->mapTo(&window, QPoint()).x() + window.TabControl->width() + 2);
+}
+
+void TestMainWindow::closing_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("named");        // the table has a file name
+    QTest::addColumn<QString>("answer");    // to "Save table before closing?"
+    QTest::addColumn<QString>("saveName");  // given to the save dialog; empty: cancelled
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("no changes: no question") << false << true << "" << "" << true << false;
+    QTest::newRow("Cancel") << true << true << "Cancel" << "" << false << false;
+    QTest::newRow("No") << true << true << "No" << "" << true << false;
+    QTest::newRow("Yes saves to its file") << true << true << "Yes" << "" << true << true;
+    QTest::newRow("Yes, unnamed, dialog cancelled") << true << false << "Yes" << "" << false << false;
+    QTest::newRow("Yes, unnamed, name given") << true << false << "Yes" << "new.tbl" << true << true;
+}
+
+void TestMainWindow::closing()
+{
+    QFETCH(bool, modified);
+    QFETCH(bool, named);
+    QFETCH(QString, answer);
+    QFETCH(QString, saveName);
+    QFETCH(bool, closes);
+    QFETCH(bool, saved);
+    Session s;
+    const QString table = s.write(QStringLiteral("t.tbl"), kTable);
+    TMainForm& window = s.start(named ? QStringList{table} : QStringList{}, {answer});
+    if (!named)
+        addBlockWithCell(window, u"**", 0x41, u"A");
+    window.table().grid(0).setCell(0x42, u"B");
+    window.table().TableSaved = !modified;
+    const QString target = named ? table : s.path(saveName.isEmpty() ? QStringLiteral("unnamed.tbl") : saveName);
+    if (!saveName.isEmpty())
+        s.dialogs->saveNames.push_back(target);
+
+    QCOMPARE(window.close(), closes);
+    QCOMPARE(window.isVisible(), !closes);
+    QCOMPARE(s.dialogs->shown.contains(QStringLiteral("Confirmation: Save table before closing?")), modified);
+    QCOMPARE(readFile(target).contains("42=B"), saved);
+    QVERIFY(QFile::exists(s.config()));   // written on every close request
+}
+
+void TestMainWindow::unwritableConfigWarnsAndStillCloses()
+{
+    Session s;
+    QDir(s.dir.path()).mkdir(QStringLiteral("config.ini"));   // a folder where the file should go
+    TMainForm& window = s.start();
+    QVERIFY(window.close());
+    // One warning when it cannot be read at start-up, one when it cannot be written.
+    QCOMPARE(s.dialogs->shown.size(), 2);
+    for (const QString& shown : s.dialogs->shown) {
+        QVERIFY(shown.startsWith(QStringLiteral("Warning: ")));
+        QVERIFY(shown.contains(QDir::toNativeSeparators(s.config())));
+    }
+}
+
+void TestMainWindow::openShowsTabsAndState()
+{
+    Session s;
+    const QString table = s.write(QStringLiteral("font.tbl"), "cp932\r\n" + kTable);
+    TMainForm& window = s.start();
+    s.dialogs->openNames.push_back(table);
+    window.FileOpenItem->trigger();
+
+    const QStringList captions = {"**", "81**", "Lexmora Codes", "Extra List"};
+    QCOMPARE(window.TabControl->count(), 4);
+    QCOMPARE(window.SelectTab->count(), 4);
+    for (int tab = 0; tab < 4; ++tab) {
+        QCOMPARE(window.TabControl->caption(tab), captions[tab]);
+        QCOMPARE(window.SelectTab->itemText(tab), captions[tab]);
+    }
+    QCOMPARE(window.TabControl->currentIndex(), 0);
+    QCOMPARE(window.SelectTab->currentText(), QStringLiteral("**"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Tabrix - [font.tbl]"));
+    QCOMPARE(window.StatusBar->findChild<QLabel*>()->text(), QDir::toNativeSeparators(table));
+    for (QAction* enabled : {window.FileNewItem, window.FileSaveItem, window.FileSaveAsItem, window.Reload})
+        QVERIFY(enabled->isEnabled());
+    QVERIFY(window.ToolReloadButton->isEnabled());
+    QCOMPARE(window.codePages()[window.table().CodePageIndex].CodePage, 932);
+    QVERIFY(window.CodePageButton->text().startsWith(QStringLiteral("932")));
+    QVERIFY(window.GridImage->isVisible());
+    QVERIFY(window.ChangeTabButton->isEnabled() && window.FillButton->isEnabled() && window.MoveLeft->isEnabled());
+    QCOMPARE(window.OtherMemo->toPlainText(), QStringLiteral("41=B"));
+    QCOMPARE(window.Memorazr->toPlainText(), QStringLiteral("0D0A"));
+
+    // Once a cell changes, the caption shows the mark.
+    window.table().TableSaved = false;
+    window.UpdateFileCommands(true);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Tabrix - [font.tbl]*"));
+}
+
+void TestMainWindow::openUsesSelectedCodePageWhenAsked()
+{
+    Session s;
+    // "Ж" in 1251 is the byte C6; read as 1252 it is "Æ".
+    const QString table = s.write(QStringLiteral("t.tbl"), "cp1251\r\n41=\xC6\r\n");
+    TMainForm& window = s.start();
+    const int index1252 = codePageIndex(window, 1252);
+    QVERIFY(index1252 >= 0);
+    window.table().CodePageIndex = std::uint16_t(index1252);
+    window.N14->trigger();
+    QVERIFY(window.OpenTable(table, true));
+    QCOMPARE(int(window.table().CodePageIndex), index1252);
+    QCOMPARE(window.table().grid(0).cell(0x41), std::u16string(u"Æ"));
+}
+
+void TestMainWindow::openFailuresKeepTable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << "missing.tbl" << "Error: File not found.";
+    QTest::newRow("a folder") << "folder.tbl" << "folder.tbl";
+}
+
+void TestMainWindow::openFailuresKeepTable()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    Session s;
+    const QString table = s.write(QStringLiteral("t.tbl"), kTable);
+    QDir(s.dir.path()).mkdir(QStringLiteral("folder.tbl"));
+    TMainForm& window = s.start({table});
+    s.dialogs->openNames.push_back(s.path(name));
+    window.FileOpenItem->trigger();
+    QCOMPARE(s.dialogs->shown.size(), 1);
+    QVERIFY2(s.dialogs->shown[0].contains(message), qPrintable(s.dialogs->shown[0]));
+    QCOMPARE(window.TabControl->count(), 4);
+    QCOMPARE(QString::fromStdU16String(window.table().TableFileName), table);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Tabrix - [t.tbl]"));
+}
+
+void TestMainWindow::openAsksAboutChanges_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("Cancel") << "Cancel" << false;
+    QTest::newRow("Yes, save dialog cancelled") << "Yes" << false;
+    QTest::newRow("No") << "No" << true;
+}
+
+void TestMainWindow::openAsksAboutChanges()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, opened);
+    Session s;
+    const QString table = s.write(QStringLiteral("t.tbl"), kTable);
+    TMainForm& window = s.start({}, {answer});
+    addBlockWithCell(window, u"90**", 0, u"Q");
+    s.dialogs->openNames.push_back(table);
+    window.FileOpenItem->trigger();
+    QCOMPARE(s.dialogs->shown.value(0), QStringLiteral("Confirmation: Save table before closing?"));
+    QCOMPARE(window.TabControl->count(), opened ? 4 : 1);
+    QCOMPARE(window.table().TableSaved, opened);
+}
+
+void TestMainWindow::saveAndSaveAsAskForName()
+{
+    Session s;
+    TMainForm& window = s.start();
+    addBlockWithCell(window, u"81**", 0x40, u"X");
+    const QString first = s.path(QStringLiteral("first.tbl"));
+    s.dialogs->saveNames.push_back(first);
+    window.FileSaveItem->trigger();
+    QCOMPARE(s.dialogs->fileDialogs, 1);
+    QVERIFY(readFile(first).contains("8140=X"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Tabrix - [first.tbl]"));
+    QVERIFY(window.Reload->isEnabled());
+
+    // Save again goes to the same file without asking; Save As always asks.
+    window.table().grid(0).setCell(0x41, u"Y");
+    window.FileSaveItem->trigger();
+    QCOMPARE(s.dialogs->fileDialogs, 1);
+    QVERIFY(readFile(first).contains("8141=Y"));
+    window.FileSaveAsItem->trigger();   // cancelled
+    QCOMPARE(s.dialogs->fileDialogs, 2);
+    const QString second = s.path(QStringLiteral("second.tbl"));
+    s.dialogs->saveNames.push_back(second);
+    window.FileSaveAsItem->trigger();
+    QVERIFY(QFile::exists(second));
+    QCOMPARE(QString::fromStdU16String(window.table().TableFileName), second);
+}
+
+void TestMainWindow::failedSaveKeepsState()
+{
+    Session s;
+    const QString table = s.write(QStringLiteral("t.tbl"), kTable);
+    TMainForm& window = s.start({table});
+    window.table().grid(0).setCell(0x42, u"B");
+    window.table().TableSaved = false;
+    QDir(s.dir.path()).mkdir(QStringLiteral("folder.tbl"));
+    s.dialogs->saveNames.push_back(s.path(QStringLiteral("folder.tbl")));
+    window.FileSaveAsItem->trigger();
+    QCOMPARE(s.dialogs->shown.size(), 1);
+    QVERIFY(s.dialogs->shown[0].startsWith(QStringLiteral("Error: ")));
+    QVERIFY(s.dialogs->shown[0].contains(QStringLiteral("folder.tbl")));
+    QCOMPARE(QString::fromStdU16String(window.table().TableFileName), table);
+    QVERIFY(!window.table().TableSaved);
+    QCOMPARE(readFile(table), kTable);
+}
+
+void TestMainWindow::lostCharactersQuestion_data()
+{
+    QTest::addColumn<bool>("closing");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("open");   // the window after the command
+    const QStringList two = {"Yes", "No"};
+    const QStringList three = {"Yes", "No", "Cancel"};
+    QTest::newRow("Save, Yes") << false << "Yes" << two << true << true;
+    QTest::newRow("Save, No") << false << "No" << two << false << true;
+    QTest::newRow("closing, Yes") << true << "Yes" << three << true << false;
+    QTest::newRow("closing, No closes unsaved") << true << "No" << three << false << false;
+    QTest::newRow("closing, Cancel stays") << true << "Cancel" << three << false << true;
+}
+
+void TestMainWindow::lostCharactersQuestion()
+{
+    QFETCH(bool, closing);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, buttons);
+    QFETCH(bool, written);
+    QFETCH(bool, open);
+    Session s;
+    const QString table = s.write(QStringLiteral("t.tbl"), "cp1252\r\n41=A\r\n");
+    TMainForm& window = s.start({table}, closing ? std::deque<QString>{"Yes", answer} : std::deque<QString>{answer});
+    window.table().grid(0).setCell(0x42, u"Ж");
+    window.table().TableSaved = false;
+    if (closing)
+        window.close();
+    else
+        window.FileSaveItem->trigger();
+    QVERIFY(s.dialogs->shown.contains(QStringLiteral("lost characters")));
+    QCOMPARE(s.dialogs->lostButtons, buttons);
+    QCOMPARE(readFile(table).contains("42="), written);
+    QCOMPARE(window.table().TableSaved, written);
+    QCOMPARE(window.isVisible(), open);
+}
+
+void TestMainWindow::missingCommandLineFileIsSavedTo()
+{
+    Session s;
+    const QString named = s.path(QStringLiteral("later.tbl"));
+    TMainForm& window = s.start({named});
+    QCOMPARE(s.dialogs->shown, QStringList{QStringLiteral("Error: File not found.")});
+    QCOMPARE(window.TabControl->count(), 0);
+    addBlockWithCell(window, u"**", 0x41, u"A");
+    window.FileSaveItem->trigger();
+    QCOMPARE(s.dialogs->fileDialogs, 0);
+    QVERIFY(readFile(named).contains("41=A"));
+}
+
+void TestMainWindow::newKeepsCodePageAndOptions()
+{
+    Session s;
+    const QString table = s.write(QStringLiteral("t.tbl"), "cp932\r\n" + kTable);
+    TMainForm& window = s.start({table});
+    window.LittleEndian1->trigger();
+    const auto codePage = window.table().CodePageIndex;
+    window.FileNewItem->trigger();
+    QCOMPARE(window.TabControl->count(), 0);
+    QCOMPARE(window.SelectTab->count(), 0);
+    QCOMPARE(window.SelectTab->currentText(), QString());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Tabrix"));
+    QCOMPARE(window.table().CodePageIndex, codePage);
+    QVERIFY(window.LittleEndian1->isChecked());
+    QVERIFY(window.OtherMemo->toPlainText().isEmpty() && window.Memorazr->toPlainText().isEmpty());
+    QVERIFY(!window.GridImage->isVisible() && !window.OtherMemo->isVisible());
+    for (QWidget* disabled : {static_cast<QWidget*>(window.DeleteActiveButton), static_cast<QWidget*>(window.DelAllTabs),
+                              static_cast<QWidget*>(window.ChangeTabButton), static_cast<QWidget*>(window.FillButton)})
+        QVERIFY(!disabled->isEnabled());
+    QVERIFY(!window.FileNewItem->isEnabled() && !window.Reload->isEnabled());
+}
+
+void TestMainWindow::reopen()
+{
+    Session s;
+    const QString table = s.write(QStringLiteral("t.tbl"), kTable);
+    TMainForm& window = s.start({table}, {"Yes"});
+    window.table().grid(0).setCell(0x41, u"Z");
+    window.Reload->trigger();   // nothing unsaved: nothing happens
+    QCOMPARE(window.table().grid(0).cell(0x41), std::u16string(u"Z"));
+    QVERIFY(s.dialogs->shown.isEmpty());
+
+    window.table().TableSaved = false;
+    window.Reload->trigger();
+    QCOMPARE(s.dialogs->shown, QStringList{QStringLiteral("Confirmation: You will lose your changes, continue?")});
+    QCOMPARE(window.table().grid(0).cell(0x41), std::u16string(u"A"));
+    QVERIFY(window.table().TableSaved);
+}
+
+void TestMainWindow::tabRowAndSelectorChooseTabs()
+{
+    Session s;
+    TMainForm& window = s.start({s.write(QStringLiteral("t.tbl"), kTable)});
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    TabRow* row = window.TabControl;
+
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->tabRect(2).center());
+    QCOMPARE(window.table().currentTab(), 2);
+    QCOMPARE(window.SelectTab->currentText(), QStringLiteral("Lexmora Codes"));
+    QVERIFY(window.Memorazr->isVisible() && window.Memookon->isVisible() && window.LRazr->isVisible());
+    QVERIFY(!window.GridImage->isVisible() && !window.OtherMemo->isVisible());
+    QVERIFY(!window.ChangeTabButton->isEnabled() && !window.FillButton->isEnabled() && !window.MoveUp->isEnabled());
+    QVERIFY(window.DeleteActiveButton->isEnabled());
+
+    // Down in the selector chooses the next entry, as picking it from the list does.
+    window.SelectTab->setFocus();
+    QTest::keyClick(window.SelectTab, Qt::Key_Down);
+    QCOMPARE(window.table().currentTab(), 3);
+    QCOMPARE(row->currentIndex(), 3);
+    QVERIFY(window.OtherMemo->isVisible() && window.EmptyCellBox->isVisible());
+    QVERIFY(!window.Memorazr->isVisible());
+
+    for (int up = 0; up < 3; ++up)
+        QTest::keyClick(window.SelectTab, Qt::Key_Up);
+    QCOMPARE(window.table().currentTab(), 0);
+    QVERIFY(window.GridImage->isVisible() && window.ChangeTabButton->isEnabled());
+}
+
+void TestMainWindow::typingIntoSelectorChoosesTab()
+{
+    Session s;
+    TMainForm& window = s.start({s.write(QStringLiteral("t.tbl"), kTable)});
+    QLineEdit* edit = window.SelectTab->lineEdit();
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("extra lis"));
+    QCOMPARE(window.table().currentTab(), 0);   // no caption matches yet
+    QTest::keyClicks(edit, QStringLiteral("t"));
+    QCOMPARE(window.table().currentTab(), 3);
+    QCOMPARE(window.TabControl->currentIndex(), 3);
+    QVERIFY(window.OtherMemo->isVisible());
+    QCOMPARE(edit->text(), QStringLiteral("extra list"));   // the typed text stays as typed
+}
+
+void TestMainWindow::arrowKeysStayWithFocusedButton()
+{
+    Session s;
+    TMainForm& window = s.start();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.AddTabButton->setFocus();
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
+        QTest::keyClick(window.AddTabButton, key);
+        QCOMPARE(QApplication::focusWidget(), window.AddTabButton);
+    }
+    QTest::keyClick(window.AddTabButton, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != window.AddTabButton);
+}
+
+void TestMainWindow::codePageButtonElidesLongName()
+{
+    Session s;
+    TMainForm& window = s.start();
+    const QString name = QString::fromStdU16String(window.codePages()[window.table().CodePageIndex].CodePageName);
+    QCOMPARE(window.CodePageButton->text(), name);
+    window.CodePageButton->setFixedWidth(window.CodePageButton->fontMetrics().horizontalAdvance(name) / 2);
+    window.UpdateCodePageButton();
+    const QString shown = window.CodePageButton->text();
+    QVERIFY(shown.endsWith(QStringLiteral("...")));
+    QVERIFY(name.startsWith(shown.chopped(3)));
+    QVERIFY(window.CodePageButton->fontMetrics().horizontalAdvance(shown) <= window.CodePageButton->width() - 8);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
