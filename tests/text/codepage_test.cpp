@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace tabrix {
@@ -191,19 +193,42 @@ INSTANTIATE_TEST_SUITE_P(Locales, SystemCodePagesTest,
                                          LocaleCase{"th_TH.UTF-8", 874, 874}, LocaleCase{"sr_RS@latin", 1250, 852},
                                          LocaleCase{"uk_UA.UTF-8", 1251, 866}, LocaleCase{"xx_YY", 1252, 437}));
 
-TEST(SystemCodePages, ComeFromTheUserLocale)
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv()
+    {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(SystemCodePages, ComeFromTheUserLocaleWithLcAllFirst)
 {
-    // LC_ALL overrides LANG, as for every other locale setting.
-    const char* savedAll = std::getenv("LC_ALL");
-    const std::string restoreAll = savedAll ? savedAll : "";
-    setenv("LANG", "en_US.UTF-8", 1);
-    setenv("LC_ALL", "ru_RU.UTF-8", 1);
-    EXPECT_EQ(GetACP(), 1251);
-    EXPECT_EQ(GetOEMCP(), 866);
-    if (savedAll)
-        setenv("LC_ALL", restoreAll.c_str(), 1);
-    else
-        unsetenv("LC_ALL");
+    const ScopedEnv lang("LANG", "ja_JP.UTF-8");
+    const ScopedEnv ctype("LC_CTYPE", "el_GR.UTF-8");
+    {
+        const ScopedEnv all("LC_ALL", "ru_RU.UTF-8");
+        EXPECT_EQ(GetACP(), 1251);
+        EXPECT_EQ(GetOEMCP(), 866);
+    }
+    const ScopedEnv noAll("LC_ALL", "");
+    EXPECT_EQ(GetACP(), 1253);
+    EXPECT_EQ(GetOEMCP(), 737);
 }
 
 } // namespace
