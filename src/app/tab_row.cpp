@@ -250,7 +250,11 @@ void TabRow::keyPressEvent(QKeyEvent* event)
 void TabRow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    updateArrows();
+    // The current tab may have been placed before the row had its width.
+    if (m_current >= 0)
+        ensureVisible(m_current);
+    else
+        updateArrows();
 }
 
 void TabRow::changeEvent(QEvent* event)

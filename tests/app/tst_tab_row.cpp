@@ -168,6 +168,13 @@ void TestTabRow::currentTabIsScrolledIntoView()
 
     row.setCurrentIndex(0);
     QCOMPARE(row.firstVisibleTab(), 0);
+
+    // Chosen before the row had its final width: narrowing it keeps the tab in view.
+    row.setCurrentIndex(6);
+    row.resize(120, 100);
+    const QRect chosen = row.tabRect(6);
+    QVERIFY(!chosen.isEmpty());
+    QVERIFY(chosen.right() < row.width() - arrows);
 }
 
 void TestTabRow::batchesAppendInOrder()
