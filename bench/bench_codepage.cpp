@@ -77,7 +77,7 @@ void BM_LoadTable(benchmark::State& state)
         TCPStringList list;
         if (!list.LoadFromFl(path, 0) || list.LastCodePage != file.codePage || list.lines.size() < kEntries)
             state.SkipWithError("the table did not load as written");
-        benchmark::DoNotOptimize(list.lines.data());
+        benchmark::DoNotOptimize(list.lines.size());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
 }

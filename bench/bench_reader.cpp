@@ -18,7 +18,7 @@ void BM_ReadTableLines(benchmark::State& state)
 {
     const auto entries = static_cast<std::size_t>(state.range(0));
     const auto blocks = static_cast<std::size_t>(state.range(1));
-    const std::vector<std::u16string> lines = bench::generateTableLines(entries, blocks);
+    const LineList lines = bench::generateTableLines(entries, blocks);
 
     std::size_t modelBytes = 0;
     for (auto _ : state) {

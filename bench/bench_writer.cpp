@@ -55,9 +55,9 @@ void BM_BuildTableLines(benchmark::State& state)
 {
     const TableModel& t = table(bench::Script::Cyrillic);
     for (auto _ : state) {
-        std::vector<std::u16string> lines;
+        LineList lines;
         BuildTableLines(t, lines);
-        benchmark::DoNotOptimize(lines.data());
+        benchmark::DoNotOptimize(lines.size());
     }
     setLinesPerSecond(state);
 }

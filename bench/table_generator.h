@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "text/line_list.h"
+
 namespace tabrix::bench {
 
 enum class Script { Cyrillic, Japanese };
@@ -14,13 +16,13 @@ enum class Script { Cyrillic, Japanese };
 // `entries` lines spread evenly over `blocks` two-byte blocks 8000** upward (one-byte block "**"
 // when blocks == 1 and oneByte is set), cells filled from 00 up, texts of one character of the script
 // (Cyrillic: representable in 1251; Japanese: kana and kanji representable in 932).
-inline std::vector<std::u16string> generateTableLines(std::size_t entries, std::size_t blocks,
+inline LineList generateTableLines(std::size_t entries, std::size_t blocks,
                                                       Script script = Script::Cyrillic)
 {
     static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
     static constexpr char16_t kKanji[] = u"日本語漢字文章書読人大小中山川田言葉話";
-    std::vector<std::u16string> lines;
-    lines.reserve(entries);
+    LineList lines;
+    lines.reserve(entries, entries * 10);
     const std::size_t perBlock = (entries + blocks - 1) / blocks;
     for (std::size_t i = 0; i < entries; ++i) {
         const std::uint32_t block = static_cast<std::uint32_t>(i / perBlock) + 0x8000;
@@ -36,7 +38,7 @@ inline std::vector<std::u16string> generateTableLines(std::size_t entries, std::
         else
             line.push_back(i % 2 ? static_cast<char16_t>(0x3041 + (i % 83))   // hiragana
                                  : kKanji[i % (std::size(kKanji) - 1)]);
-        lines.push_back(std::move(line));
+        lines.push_back(line);
     }
     return lines;
 }

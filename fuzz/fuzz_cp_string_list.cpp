@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     tabrix::TCPStringList list;
     list.LoadFromStr_BOM(bytes, withBom, codePage);
-    for (const std::u16string& line : list.lines) {
+    for (const std::u16string_view line : list.lines) {
         if (line.find_first_of(std::u16string_view(u"\r\n\0", 3)) != std::u16string::npos)
             std::abort();
         for (const char16_t unit : line)

@@ -33,7 +33,7 @@ void appendLine(std::u16string& text, std::u16string_view line)
 
 } // namespace
 
-void ReadTableLines(TableModel& table, const std::vector<std::u16string>& lines)
+void ReadTableLines(TableModel& table, const LineList& lines)
 {
     const bool littleEndian = table.options.littleEndian;
     TArrayOfWideString captions;

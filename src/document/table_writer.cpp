@@ -5,6 +5,8 @@
 #include "text/codepage.h"
 #include "text/cp_string_list.h"
 
+#include <algorithm>
+
 namespace tabrix {
 
 namespace {
@@ -26,11 +28,11 @@ void forEachLine(std::u16string_view text, F&& f)
         f(text.substr(start));
 }
 
-void appendNonEmptyLines(std::u16string_view text, std::vector<std::u16string>& lines)
+void appendNonEmptyLines(std::u16string_view text, LineList& lines)
 {
     forEachLine(text, [&](std::u16string_view line) {
         if (!line.empty())
-            lines.emplace_back(line);
+            lines.push_back(line);
     });
 }
 
@@ -41,17 +43,26 @@ bool isUnicodeCodePage(std::uint16_t codePage)
 
 } // namespace
 
-void BuildTableLines(const TableModel& table, std::vector<std::u16string>& lines)
+void BuildTableLines(const TableModel& table, LineList& lines)
 {
-    std::size_t cells = 0;
-    for (const TGrid& grid : table.Grids()) {
-        if (grid.hasStorage()) {
-            for (int c = 0; c < TGrid::kCells; ++c)
-                cells += grid.cell(c).empty() ? 0 : 1;
+    // Size the list once: a million entries then cost two allocations, not a million.
+    std::size_t entries = 0;
+    std::size_t units = 0;
+    for (int g = 0; g < static_cast<int>(table.Grids().size()); ++g) {
+        const TGrid& grid = table.grid(g);
+        if (!grid.hasStorage())
+            continue;
+        const std::size_t codeLength = std::max<std::size_t>(table.tabCaption(table.TabOfGrid(g)).size(), 2) + 1;
+        for (int c = 0; c < TGrid::kCells; ++c) {
+            if (!grid.cell(c).empty()) {
+                ++entries;
+                units += codeLength + grid.cell(c).size();
+            }
         }
     }
-    lines.reserve(lines.size() + cells);
+    lines.reserve(lines.size() + entries + 16, units + 1024);
 
+    std::u16string line;
     for (int g = 0; g < static_cast<int>(table.Grids().size()); ++g) {
         const TGrid& grid = table.grid(g);
         if (!grid.hasStorage())
@@ -70,24 +81,23 @@ void BuildTableLines(const TableModel& table, std::vector<std::u16string>& lines
             const std::u16string& text = grid.cell(c);
             if (text.empty())
                 continue;
-            std::u16string line;
-            line.reserve(head.size() + 3 + tail.size() + text.size());
+            line.clear();
             line.append(head).append(hexByte(c)).append(tail).append(u"=").append(text);
-            lines.push_back(std::move(line));
+            lines.push_back(line);
         }
     }
 
     if (table.ExtraListTabIndex() != -1) {
         const std::u16string extra = PrepareExtraList(table.OtherMemo());
         if (extra.empty())
-            lines.emplace_back();
+            lines.push_back({});
         else
-            forEachLine(extra, [&](std::u16string_view line) { lines.emplace_back(line); });
+            forEachLine(extra, [&](std::u16string_view extraLine) { lines.push_back(extraLine); });
     }
 
     if (table.LexmoraTabIndex() != -1) {
         appendNonEmptyLines(table.Memorazr(), lines);
-        lines.emplace_back(u"ends");
+        lines.push_back(u"ends");
         appendNonEmptyLines(table.Memookon(), lines);
     }
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/line_list.h"
+
 namespace tabrix {
 
 class TableModel;
@@ -28,7 +30,7 @@ enum class ModalResult { Yes = 6, No = 7, Cancel = 2 };
 using ConfirmLostCharacters = std::function<ModalResult(const TLCA& lost, bool closing)>;
 
 // Appends the lines of the whole table: blocks in order, then the Extra List, then the code lists.
-void BuildTableLines(const TableModel& table, std::vector<std::u16string>& lines);
+void BuildTableLines(const TableModel& table, LineList& lines);
 
 // The Extra List as it is written: lines without a usable "=" dropped, code parts cleaned.
 [[nodiscard]] std::u16string PrepareExtraList(std::u16string_view text);

@@ -174,20 +174,6 @@ std::u16string ByteTableCodec::decode(std::string_view bytes) const
     return out;
 }
 
-std::size_t ByteTableCodec::safeCut(std::string_view bytes, std::size_t wanted) const
-{
-    wanted = std::min(wanted, bytes.size());
-    if (m_double.empty())
-        return wanted;
-    // A byte that cannot lead always ends a character: alone, or as the trail of the pair before it.
-    const std::size_t lowest = wanted > 4096 ? wanted - 4096 : 0;
-    for (std::size_t cut = wanted; cut > lowest; --cut) {
-        if (m_block[static_cast<unsigned char>(bytes[cut - 1])] == kNoBlock)
-            return cut;
-    }
-    return 0;
-}
-
 std::string ByteTableCodec::encode(std::u16string_view text) const
 {
     std::string out;

@@ -35,7 +35,6 @@ public:
 
     [[nodiscard]] std::u16string decode(std::string_view bytes) const override;
     [[nodiscard]] std::string encode(std::u16string_view text) const override;
-    [[nodiscard]] std::size_t safeCut(std::string_view bytes, std::size_t wanted) const override;
 
 public: // corrections to the converter's tables
     void mapRoundTrip(std::uint16_t code, char16_t unit);   // code: one byte, or lead << 8 | trail

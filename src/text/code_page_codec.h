@@ -24,9 +24,6 @@ class CodePageCodec {
 public:
     virtual ~CodePageCodec() = default;
     [[nodiscard]] virtual std::u16string decode(std::string_view bytes) const = 0;
-    // Where the bytes may be cut, at or before `wanted`, so that the two parts decode separately to
-    // the same text as together; 0 when there is no such place (stateful code pages).
-    [[nodiscard]] virtual std::size_t safeCut(std::string_view, std::size_t) const { return 0; }
     // No best fit: what the code page does not hold becomes its "?".
     [[nodiscard]] virtual std::string encode(std::u16string_view text) const = 0;
     [[nodiscard]] bool canEncode(char16_t unit) const { return m_representable.contains(unit); }

@@ -128,38 +128,6 @@ std::u16string decodeBytes(std::uint16_t codePage, std::string_view bytes)
     }
 }
 
-bool decodeBytesInPieces(std::uint16_t codePage, std::string_view bytes,
-                         const std::function<void(std::u16string_view)>& sink)
-{
-    constexpr std::size_t kPiece = 32 * 1024;   // bytes; small enough to stay in the cache
-    const CodePageCodec* codec = nullptr;
-    if (codePage != kUtf16Le && codePage != kUtf16Be && codePage != kUtf8) {
-        codec = cache().get(codePage);
-        if (codec == nullptr || (bytes.size() > kPiece && codec->safeCut(bytes, kPiece) == 0))
-            return false;
-    }
-    while (!bytes.empty()) {
-        std::size_t cut = bytes.size();
-        if (cut > kPiece) {
-            if (codec != nullptr) {
-                cut = codec->safeCut(bytes, kPiece);
-            } else if (codePage == kUtf8) {
-                cut = kPiece;   // before a byte that starts a character, never inside a sequence
-                while (cut > kPiece - 4 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
-                    --cut;
-            } else {
-                cut = kPiece;   // even: whole code units
-            }
-            if (cut == 0)
-                cut = bytes.size();
-        }
-        const std::u16string piece = decodeBytes(codePage, bytes.substr(0, cut));
-        sink(piece);
-        bytes.remove_prefix(cut);
-    }
-    return true;
-}
-
 std::string encodeText(std::uint16_t codePage, std::u16string_view text)
 {
     switch (codePage) {

@@ -3,7 +3,6 @@
 // a table file goes through when it is read and written.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,12 +17,6 @@ namespace tabrix {
 // its default character ("?", or U+30FB in 932). 1200/1201: UTF-16 LE/BE, an odd last byte ignored.
 // Empty for a code page that cannot be converted.
 [[nodiscard]] std::u16string decodeBytes(std::uint16_t codePage, std::string_view bytes);
-
-// The same text as decodeBytes, handed to `sink` in consecutive pieces, so that a large input is
-// never held twice in memory. False (and nothing handed over) when the code page can only be
-// converted in one piece; use decodeBytes then.
-[[nodiscard]] bool decodeBytesInPieces(std::uint16_t codePage, std::string_view bytes,
-                                       const std::function<void(std::u16string_view)>& sink);
 
 // UTF-16 to bytes, as WideCharToMultiByte with WC_NO_BEST_FIT_CHARS: only exact mappings, the code
 // page's "?" for everything else (lone surrogates included). No byte order mark.

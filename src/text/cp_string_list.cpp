@@ -134,97 +134,6 @@ void appendUtf16(std::string& out, std::u16string_view text, bool bigEndian)
 
 } // namespace
 
-namespace {
-
-// Splits text handed over in pieces into lines, as splitTextLines does with the whole text.
-// Without a target it only counts the lines, so that the target can be sized exactly first.
-class LineSplitter {
-public:
-    explicit LineSplitter(std::vector<std::u16string>* target) : m_target(target) {}
-
-    void feed(std::u16string_view piece)
-    {
-        if (m_ended)
-            return;
-        if (const std::size_t nul = piece.find(u'\0'); nul != std::u16string_view::npos) {
-            piece = piece.substr(0, nul);
-            m_ended = true;
-        }
-        std::size_t i = 0;
-        if (m_afterCr && !piece.empty() && piece[0] == u'\n')
-            i = 1;   // the LF of a CR LF that was cut between two pieces
-        if (!piece.empty())
-            m_afterCr = false;
-        std::size_t start = i;
-        const std::size_t n = piece.size();
-        for (; i < n; ++i) {
-            const char16_t c = piece[i];
-            if (c != u'\r' && c != u'\n')
-                continue;
-            endLine(piece.substr(start, i - start));
-            if (c == u'\r') {
-                if (i + 1 < n && piece[i + 1] == u'\n')
-                    ++i;
-                else if (i + 1 == n)
-                    m_afterCr = true;
-            }
-            start = i + 1;
-        }
-        if (start < n) {
-            m_partialLength += n - start;
-            if (m_target != nullptr)
-                m_partial.append(piece.substr(start));
-        }
-    }
-
-    // A break at the end adds no empty line.
-    void finish()
-    {
-        if (m_partialLength > 0)
-            endLine({});
-    }
-
-    [[nodiscard]] std::size_t lineCount() const { return m_count; }
-
-private:
-    void endLine(std::u16string_view tail)
-    {
-        ++m_count;
-        if (m_target != nullptr) {
-            if (m_partialLength == 0) {
-                m_target->emplace_back(tail);
-            } else {
-                m_partial.append(tail);
-                m_target->push_back(std::move(m_partial));
-                m_partial.clear();
-            }
-        }
-        m_partialLength = 0;
-    }
-
-    std::vector<std::u16string>* m_target;
-    std::u16string m_partial;
-    std::size_t m_partialLength = 0;
-    std::size_t m_count = 0;
-    bool m_afterCr = false;
-    bool m_ended = false;
-};
-
-} // namespace
-
-std::vector<std::u16string> splitTextLines(std::u16string_view text)
-{
-    LineSplitter counter(nullptr);
-    counter.feed(text);
-    counter.finish();
-    std::vector<std::u16string> result;
-    result.reserve(counter.lineCount());   // spares a million-line table the moves of a growing vector
-    LineSplitter splitter(&result);
-    splitter.feed(text);
-    splitter.finish();
-    return result;
-}
-
 std::uint16_t TCPStringList::DetectCodePage(std::string_view bytes, std::size_t& position)
 {
     const std::size_t start = std::min(position, bytes.size());
@@ -271,21 +180,8 @@ void TCPStringList::LoadFromStr_BOM(std::string_view bytes, bool WithBOM, std::u
         decodeAs = codePage != 0 ? codePage : detected;
         LastCodePage = decodeAs;
     }
-    // Decoding twice in small pieces (once to count, once to store) is cheaper than holding the
-    // whole decoded text: a large table is then never in memory twice.
-    const std::string_view data = bytes.substr(position);
-    std::vector<std::u16string> decoded;
-    LineSplitter counter(nullptr);
-    if (decodeBytesInPieces(decodeAs, data, [&](std::u16string_view piece) { counter.feed(piece); })) {
-        counter.finish();
-        decoded.reserve(counter.lineCount());
-        LineSplitter splitter(&decoded);
-        (void)decodeBytesInPieces(decodeAs, data, [&](std::u16string_view piece) { splitter.feed(piece); });
-        splitter.finish();
-    } else {
-        decoded = splitTextLines(decodeBytes(decodeAs, data));
-    }
-    lines.swap(decoded);
+    // The decoded text becomes the list's storage: the table is in memory once, not once per line.
+    lines = LineList::fromText(decodeBytes(decodeAs, bytes.substr(position)));
 }
 
 bool TCPStringList::LoadFromFl(const std::filesystem::path& fileName, std::uint16_t codePage, std::string* error)
@@ -303,15 +199,7 @@ bool TCPStringList::LoadFromFl(const std::filesystem::path& fileName, std::uint1
 
 std::string TCPStringList::toBytes(std::uint32_t codePage, bool AddAnsiIdent) const
 {
-    std::size_t length = 0;
-    for (const std::u16string& line : lines)
-        length += line.size() + 2;
-    std::u16string text;
-    text.reserve(length);
-    for (const std::u16string& line : lines) {
-        text += line;
-        text += u"\r\n";
-    }
+    const std::u16string text = lines.text();
 
     std::string out;
     switch (codePage) {

@@ -9,11 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "text/line_list.h"
+
 namespace tabrix {
 
 class TCPStringList {
 public:
-    std::vector<std::u16string> lines;
+    LineList lines;
     // The code page the last load with detection decoded in: the one passed, or the detected one for 0.
     std::uint16_t LastCodePage = 0;
 
@@ -38,8 +40,5 @@ public:
     [[nodiscard]] static std::uint16_t DetectCodePage(std::string_view bytes, std::size_t& position);
     [[nodiscard]] static char16_t SwapBytes(char16_t unit);
 };
-
-// The lines of a text: split at CR LF, CR or LF; a break at the end adds no empty line; a NUL ends it.
-[[nodiscard]] std::vector<std::u16string> splitTextLines(std::u16string_view text);
 
 } // namespace tabrix

@@ -2,6 +2,7 @@
 // Runs tabrix-cli in a child process and captures what it prints.
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -17,7 +18,10 @@ struct CliResult {
 
 inline CliResult runCli(const std::string& arguments)
 {
-    const std::string errFile = ::testing::TempDir() + "tabrix_cli_stderr.txt";
+    // One file per process and call: ctest runs tests of this binary side by side.
+    static int calls = 0;
+    const std::string errFile = ::testing::TempDir() + "tabrix_cli_stderr_" + std::to_string(::getpid()) + "_"
+                              + std::to_string(++calls) + ".txt";
     const std::string command = std::string(TABRIX_CLI) + " " + arguments + " 2>" + errFile;
     CliResult result;
     FILE* pipe = popen(command.c_str(), "r");
@@ -34,6 +38,7 @@ inline CliResult runCli(const std::string& arguments)
             result.err.append(buffer.data(), n);
         fclose(err);
     }
+    std::remove(errFile.c_str());
     return result;
 }
 

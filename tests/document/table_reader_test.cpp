@@ -17,7 +17,7 @@ struct Snapshot {
     std::u16string extra;
 };
 
-Snapshot read(const std::vector<std::u16string>& lines, bool littleEndian = false)
+Snapshot read(const LineList& lines, bool littleEndian = false)
 {
     TableModel table;
     table.options.littleEndian = littleEndian;

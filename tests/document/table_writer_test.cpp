@@ -15,7 +15,7 @@ namespace tabrix {
 namespace {
 
 namespace fs = std::filesystem;
-using Lines = std::vector<std::u16string>;
+using Lines = LineList;
 
 } // namespace
 

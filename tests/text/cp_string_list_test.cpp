@@ -19,7 +19,7 @@
 namespace tabrix {
 namespace {
 
-using Lines = std::vector<std::u16string>;
+using Lines = LineList;
 
 struct LoadCase {
     const char* name;
@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"NulInUtf16EndsTheText", std::string("\xFF\xFE" "A\0\0\0B\0", 8), 0, 1200, {u"A"}}),
     [](const testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
 
-// Large files are decoded in pieces; wherever the cuts fall, the lines are those of the whole text.
+// However long the text and wherever its line breaks and multi-byte characters fall, the lines are
+// those of the whole decoded text.
 TEST(TCPStringList, LargeFilesLoadAsIfDecodedWhole)
 {
     struct Case {
@@ -99,7 +100,7 @@ TEST(TCPStringList, LargeFilesLoadAsIfDecodedWhole)
                 bytes += c.unit;
             TCPStringList list;
             list.LoadFromStr_BOM(bytes, true, c.codePage);
-            ASSERT_EQ(list.lines, splitTextLines(decodeBytes(c.codePage, bytes))) << c.codePage << " shift " << shift;
+            ASSERT_EQ(list.lines, LineList::fromText(decodeBytes(c.codePage, bytes))) << c.codePage << " shift " << shift;
         }
     }
 }
@@ -215,7 +216,7 @@ TEST_P(RoundTripTest, SavedLinesLoadBackWithTheirCodePage)
     TCPStringList loaded;
     ASSERT_TRUE(loaded.LoadFromFl(file, 0));
     EXPECT_EQ(loaded.LastCodePage, codePage);
-    Lines expected = saved.lines;
+    std::vector<std::u16string> expected = saved.lines.toVector();
     if (codePage != 1200 && codePage != 1201 && codePage != 65001)
         expected.insert(expected.begin(), u"");   // the LF after the identifier line's CR
     EXPECT_EQ(loaded.lines, expected);

@@ -1,0 +1,105 @@
+#include "text/line_list.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tabrix {
+
+LineList::LineList(std::initializer_list<std::u16string_view> lines)
+{
+    *this = lines;
+}
+
+LineList& LineList::operator=(std::initializer_list<std::u16string_view> lines)
+{
+    LineList list;
+    for (std::u16string_view line : lines)
+        list.push_back(line);
+    *this = std::move(list);
+    return *this;
+}
+
+LineList LineList::fromText(std::u16string text)
+{
+    LineList list;
+    std::size_t end = text.find(u'\0');
+    if (end == std::u16string::npos)
+        end = text.size();
+    list.m_spans.reserve(static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), u'\n')) + 1);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < end; ++i) {
+        const char16_t ch = text[i];
+        if (ch != u'\r' && ch != u'\n')
+            continue;
+        list.m_spans.push_back({start, i - start});
+        if (ch == u'\r' && i + 1 < end && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < end)
+        list.m_spans.push_back({start, end - start});
+    list.m_text = std::move(text);
+    return list;
+}
+
+std::u16string_view LineList::at(std::size_t i) const
+{
+    if (i >= size())
+        throw std::out_of_range("no such line");
+    return (*this)[i];
+}
+
+void LineList::push_back(std::u16string_view line)
+{
+    // The line may be a view of this list's own text, which appending can move.
+    const char16_t* base = m_text.data();
+    if (!line.empty() && line.data() >= base && line.data() < base + m_text.size()) {
+        const std::size_t offset = static_cast<std::size_t>(line.data() - base);
+        m_text.append(m_text, offset, line.size());
+    } else {
+        m_text.append(line);
+    }
+    m_spans.push_back({m_text.size() - line.size(), line.size()});
+}
+
+void LineList::reserve(std::size_t lines, std::size_t units)
+{
+    m_spans.reserve(lines);
+    m_text.reserve(units);
+}
+
+void LineList::clear()
+{
+    m_text.clear();
+    m_spans.clear();
+}
+
+std::u16string LineList::text() const
+{
+    std::size_t length = 0;
+    for (const Span& span : m_spans)
+        length += span.length + 2;
+    std::u16string joined;
+    joined.reserve(length);
+    for (std::u16string_view line : *this)
+        joined.append(line).append(u"\r\n");
+    return joined;
+}
+
+std::vector<std::u16string> LineList::toVector() const
+{
+    return {begin(), end()};
+}
+
+bool operator==(const LineList& a, const LineList& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+bool operator==(const LineList& a, const std::vector<std::u16string>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](std::u16string_view x, const std::u16string& y) { return x == y; });
+}
+
+} // namespace tabrix

@@ -1,0 +1,92 @@
+#pragma once
+// A list of UTF-16 lines kept in one buffer: a million-line table is one allocation for the text
+// and one for the line bounds, not a million strings.
+
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tabrix {
+
+class LineList {
+public:
+    using value_type = std::u16string_view;
+
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = std::u16string_view;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::u16string_view;
+
+        const_iterator() = default;
+        const_iterator(const LineList* list, std::size_t index) : m_list(list), m_index(index) {}
+        std::u16string_view operator*() const { return (*m_list)[m_index]; }
+        std::u16string_view operator[](difference_type n) const { return (*m_list)[m_index + static_cast<std::size_t>(n)]; }
+        const_iterator& operator++() { ++m_index; return *this; }
+        const_iterator operator++(int) { auto old = *this; ++m_index; return old; }
+        const_iterator& operator--() { --m_index; return *this; }
+        const_iterator operator--(int) { auto old = *this; --m_index; return old; }
+        const_iterator& operator+=(difference_type n) { m_index += static_cast<std::size_t>(n); return *this; }
+        const_iterator& operator-=(difference_type n) { m_index -= static_cast<std::size_t>(n); return *this; }
+        friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
+        friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
+        friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b)
+        {
+            return static_cast<difference_type>(a.m_index) - static_cast<difference_type>(b.m_index);
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.m_index == b.m_index; }
+        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.m_index <=> b.m_index; }
+
+    private:
+        const LineList* m_list = nullptr;
+        std::size_t m_index = 0;
+    };
+    using iterator = const_iterator;
+
+    LineList() = default;
+    LineList(std::initializer_list<std::u16string_view> lines);
+    LineList& operator=(std::initializer_list<std::u16string_view> lines);
+
+    // The lines of a text split at CR LF, CR or LF: a break at the end adds no empty line, and a
+    // NUL ends the text. The text itself becomes the storage.
+    [[nodiscard]] static LineList fromText(std::u16string text);
+
+    [[nodiscard]] std::size_t size() const { return m_spans.size(); }
+    [[nodiscard]] bool empty() const { return m_spans.empty(); }
+    [[nodiscard]] std::u16string_view operator[](std::size_t i) const
+    {
+        return std::u16string_view(m_text).substr(m_spans[i].start, m_spans[i].length);
+    }
+    [[nodiscard]] std::u16string_view at(std::size_t i) const;
+    [[nodiscard]] std::u16string_view front() const { return (*this)[0]; }
+    [[nodiscard]] std::u16string_view back() const { return (*this)[size() - 1]; }
+    [[nodiscard]] const_iterator begin() const { return {this, 0}; }
+    [[nodiscard]] const_iterator end() const { return {this, size()}; }
+
+    void push_back(std::u16string_view line);
+    void reserve(std::size_t lines, std::size_t units);
+    void clear();
+
+    // The lines joined, each followed by CR LF.
+    [[nodiscard]] std::u16string text() const;
+    [[nodiscard]] std::vector<std::u16string> toVector() const;
+
+    friend bool operator==(const LineList& a, const LineList& b);
+    friend bool operator==(const LineList& a, const std::vector<std::u16string>& b);
+
+private:
+    struct Span {
+        std::size_t start;
+        std::size_t length;
+    };
+    std::u16string m_text;
+    std::vector<Span> m_spans;
+};
+
+} // namespace tabrix

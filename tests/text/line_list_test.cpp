@@ -1,0 +1,41 @@
+#include "text/line_list.h"
+
+#include <gtest/gtest.h>
+
+namespace tabrix {
+namespace {
+
+TEST(LineList, FromTextSplitsAtEveryKindOfBreakAndStopsAtNul)
+{
+    const struct {
+        std::u16string text;
+        std::vector<std::u16string> lines;
+    } cases[] = {
+        {u"", {}},
+        {u"\r\n", {u""}},
+        {u"a", {u"a"}},
+        {u"a\r\nb\rc\nd", {u"a", u"b", u"c", u"d"}},
+        {u"a\r\n\r\n", {u"a", u""}},
+        {u"a\n\rb", {u"a", u"", u"b"}},
+        {u"\r\r\n\n", {u"", u"", u""}},
+        {std::u16string(u"a\r\nb\0c\r\n", 8), {u"a", u"b"}},
+        {std::u16string(u"\0a", 2), {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LineList::fromText(c.text), c.lines);
+}
+
+TEST(LineList, PushBackCopiesEvenAViewOfItsOwnText)
+{
+    LineList list{u"first line", u"second"};
+    for (int i = 0; i < 100; ++i)   // enough appends to move the storage several times
+        list.push_back(list[0].substr(0, 5));
+    EXPECT_EQ(list.size(), 102u);
+    EXPECT_EQ(list[1], u"second");
+    EXPECT_EQ(list.back(), u"first");
+    EXPECT_EQ(list.text().substr(0, 20), u"first line\r\nsecond\r\n");
+    EXPECT_THROW((void)list.at(102), std::out_of_range);
+}
+
+} // namespace
+} // namespace tabrix
