@@ -1,4 +1,5 @@
 #include "text/byte_table_codec.h"
+#include "text/big_buffer.h"
 
 #include <algorithm>
 
@@ -137,7 +138,7 @@ void ByteTableCodec::unmapUnit(char16_t unit)
 
 std::u16string ByteTableCodec::decode(std::string_view bytes) const
 {
-    std::u16string out(bytes.size(), u'\0');   // never more units than bytes
+    auto out = makeBigBuffer<std::u16string>(bytes.size());   // never more units than bytes
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     char16_t* o = out.data();
@@ -176,8 +177,7 @@ std::u16string ByteTableCodec::decode(std::string_view bytes) const
 
 std::string ByteTableCodec::encode(std::u16string_view text) const
 {
-    std::string out;
-    out.resize(text.size() * 2);
+    auto out = makeBigBuffer<std::string>(text.size() * 2);
     char* o = out.data();
     for (const char16_t unit : text) {
         if (m_representable.contains(unit)) {

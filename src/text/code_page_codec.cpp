@@ -1,4 +1,5 @@
 #include "text/code_page_codec.h"
+#include "text/big_buffer.h"
 
 #include "text/byte_table_codec.h"
 #include "text/code_page_mends.h"
@@ -194,7 +195,7 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         ucnv_resetToUnicode(m_converter.get());
-        std::u16string out(bytes.size() + 16, u'\0');
+        auto out = makeBigBuffer<std::u16string>(bytes.size() + 16);
         const char* source = bytes.data();
         const char* sourceLimit = bytes.data() + bytes.size();
         std::size_t used = 0;
@@ -215,7 +216,7 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         ucnv_resetFromUnicode(m_converter.get());
-        std::string out(text.size() * 2 + 16, '\0');
+        auto out = makeBigBuffer<std::string>(text.size() * 2 + 16);
         const UChar* source = text.data();
         const UChar* sourceLimit = text.data() + text.size();
         std::size_t used = 0;

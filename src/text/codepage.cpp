@@ -1,4 +1,5 @@
 #include "text/codepage.h"
+#include "text/big_buffer.h"
 
 #include "text/code_page_codec.h"
 #include "text/utf.h"
@@ -73,7 +74,7 @@ CodecCache& cache()
 
 std::u16string decodeUtf16(std::string_view bytes, bool bigEndian)
 {
-    std::u16string out(bytes.size() / 2, u'\0');
+    auto out = makeBigBuffer<std::u16string>(bytes.size() / 2);
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     for (std::size_t i = 0; i < out.size(); ++i) {
         const unsigned first = in[2 * i];
@@ -85,7 +86,7 @@ std::u16string decodeUtf16(std::string_view bytes, bool bigEndian)
 
 std::string encodeUtf16(std::u16string_view text, bool bigEndian)
 {
-    std::string out(text.size() * 2, '\0');
+    auto out = makeBigBuffer<std::string>(text.size() * 2);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto high = static_cast<char>(text[i] >> 8);
         const auto low = static_cast<char>(text[i] & 0xFF);

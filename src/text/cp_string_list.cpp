@@ -1,10 +1,10 @@
 #include "text/cp_string_list.h"
 
 #include "text/codepage.h"
+#include "text/big_buffer.h"
 #include "text/safe_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,84 +41,46 @@ bool parseCodePageNumber(std::string_view text, std::uint16_t& number)
     return true;
 }
 
-// The bytes of a file. A large file goes into memory that the kernel maps in one step rather than
-// page by page: on some virtual machines a page fault per 4 KiB costs more than decoding the page.
-class FileBytes {
-public:
-    FileBytes() = default;
-    FileBytes(const FileBytes&) = delete;
-    FileBytes& operator=(const FileBytes&) = delete;
-    ~FileBytes()
-    {
-        if (m_mapped != nullptr)
-            ::munmap(m_mapped, m_capacity);
+// The whole file. One byte more than its size is room enough to see the end without growing;
+// pseudo-files report no size, and a file may grow while it is read, so read to the end regardless.
+bool readWholeFile(const std::filesystem::path& fileName, std::string& bytes, std::string& error)
+{
+    auto fail = [&](const std::string& reason) {
+        error = "cannot read '" + fileName.string() + "': " + reason;
+        return false;
+    };
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int savedErrno = errno;
+        ::close(fd);
+        return fail(S_ISDIR(info.st_mode) ? "it is a folder" : std::strerror(savedErrno));
     }
-
-    [[nodiscard]] bool read(const std::filesystem::path& fileName, std::string& error)
-    {
-        auto fail = [&](const std::string& reason) {
-            error = "cannot read '" + fileName.string() + "': " + reason;
-            return false;
-        };
-        const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return fail(std::strerror(errno));
-        struct stat info {};
-        if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const bool sized = S_ISREG(info.st_mode) && info.st_size > 0;
+    std::string buffer = makeBigBuffer<std::string>(sized ? static_cast<std::size_t>(info.st_size) + 1 : 64 * 1024);
+    std::size_t size = 0;
+    for (;;) {
+        if (size == buffer.size())
+            buffer.resize(buffer.size() * 2);
+        const ssize_t got = ::read(fd, buffer.data() + size, buffer.size() - size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
             const int savedErrno = errno;
             ::close(fd);
-            return fail(S_ISDIR(info.st_mode) ? "it is a folder" : std::strerror(savedErrno));
+            return fail(std::strerror(savedErrno));
         }
-        char* target = nullptr;
-        std::size_t capacity = 0;
-        if (S_ISREG(info.st_mode) && info.st_size > 0) {
-            capacity = static_cast<std::size_t>(info.st_size);
-            void* mapped = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-            if (mapped != MAP_FAILED) {
-                m_mapped = mapped;
-                m_capacity = capacity;
-                target = static_cast<char*>(mapped);
-            }
-        }
-        // Pseudo-files report no size, and a file may change while it is read: read to the end.
-        for (;;) {
-            if (target == nullptr || m_size == capacity) {
-                if (m_mapped != nullptr) {
-                    m_fallback.assign(static_cast<char*>(m_mapped), m_size);
-                    ::munmap(m_mapped, m_capacity);
-                    m_mapped = nullptr;
-                }
-                m_fallback.resize(std::max<std::size_t>(m_fallback.size() * 2, 64 * 1024));
-                target = m_fallback.data();
-                capacity = m_fallback.size();
-            }
-            const ssize_t got = ::read(fd, target + m_size, capacity - m_size);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0) {
-                const int savedErrno = errno;
-                ::close(fd);
-                return fail(std::strerror(savedErrno));
-            }
-            if (got == 0)
-                break;
-            m_size += static_cast<std::size_t>(got);
-        }
-        ::close(fd);
-        return true;
+        if (got == 0)
+            break;
+        size += static_cast<std::size_t>(got);
     }
-
-    [[nodiscard]] std::string_view view() const
-    {
-        return {m_mapped != nullptr ? static_cast<const char*>(m_mapped) : m_fallback.data(), m_size};
-    }
-
-private:
-    void* m_mapped = nullptr;
-    std::size_t m_capacity = 0;
-    std::size_t m_size = 0;
-    std::string m_fallback;
-};
+    ::close(fd);
+    buffer.resize(size);
+    bytes = std::move(buffer);
+    return true;
+}
 
 void appendUtf16(std::string& out, std::u16string_view text, bool bigEndian)
 {
@@ -186,14 +148,14 @@ void TCPStringList::LoadFromStr_BOM(std::string_view bytes, bool WithBOM, std::u
 
 bool TCPStringList::LoadFromFl(const std::filesystem::path& fileName, std::uint16_t codePage, std::string* error)
 {
-    FileBytes bytes;
+    std::string bytes;
     std::string reason;
-    if (!bytes.read(fileName, reason)) {
+    if (!readWholeFile(fileName, bytes, reason)) {
         if (error != nullptr)
             *error = std::move(reason);
         return false;
     }
-    LoadFromStr_BOM(bytes.view(), true, codePage);
+    LoadFromStr_BOM(bytes, true, codePage);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "text/line_list.h"
+#include "text/big_buffer.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -25,7 +26,7 @@ LineList LineList::fromText(std::u16string text)
     std::size_t end = text.find(u'\0');
     if (end == std::u16string::npos)
         end = text.size();
-    list.m_spans.reserve(static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), u'\n')) + 1);
+    reserveBig(list.m_spans, static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), u'\n')) + 1);
     std::size_t start = 0;
     for (std::size_t i = 0; i < end; ++i) {
         const char16_t ch = text[i];
@@ -64,8 +65,8 @@ void LineList::push_back(std::u16string_view line)
 
 void LineList::reserve(std::size_t lines, std::size_t units)
 {
-    m_spans.reserve(lines);
-    m_text.reserve(units);
+    reserveBig(m_spans, lines);
+    reserveBig(m_text, units);
 }
 
 void LineList::clear()
@@ -80,7 +81,7 @@ std::u16string LineList::text() const
     for (const Span& span : m_spans)
         length += span.length + 2;
     std::u16string joined;
-    joined.reserve(length);
+    reserveBig(joined, length);
     for (std::u16string_view line : *this)
         joined.append(line).append(u"\r\n");
     return joined;

@@ -1,4 +1,5 @@
 #include "text/utf.h"
+#include "text/big_buffer.h"
 
 #include <unicode/ustring.h>
 
@@ -10,7 +11,7 @@ std::u16string fromUtf8(std::string_view utf8)
 {
     if (utf8.empty())
         return {};
-    std::u16string out(utf8.size(), u'\0');   // UTF-16 never needs more units than UTF-8 bytes
+    auto out = makeBigBuffer<std::u16string>(utf8.size());   // UTF-16 never needs more units than UTF-8 bytes
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
     u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, utf8.data(),
@@ -23,7 +24,7 @@ std::string toUtf8(std::u16string_view utf16)
 {
     if (utf16.empty())
         return {};
-    std::string out(utf16.size() * 3, '\0');
+    auto out = makeBigBuffer<std::string>(utf16.size() * 3);
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
     u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, utf16.data(),
