@@ -6,6 +6,7 @@
 #include "document/table_reader.h"
 #include "text/codepage.h"
 #include "text/cp_string_list.h"
+#include "text/line_list.h"
 #include "text/utf.h"
 
 #include <nlohmann/json.hpp>
@@ -22,14 +23,8 @@ namespace {
 nlohmann::ordered_json textLines(const std::u16string& text)
 {
     nlohmann::ordered_json lines = nlohmann::ordered_json::array();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(u"\r\n", start);
-        if (end == std::u16string::npos)
-            end = text.size();
-        lines.push_back(toUtf8(std::u16string_view(text).substr(start, end - start)));
-        start = end + 2;
-    }
+    for (std::u16string_view line : LineList::fromText(text))
+        lines.push_back(toUtf8(line));
     return lines;
 }
 
