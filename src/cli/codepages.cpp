@@ -22,8 +22,8 @@ bool parseCodePageArgument(const std::string& text, std::uint16_t& codePage)
 
 bool canConvert(std::uint16_t codePage)
 {
-    return IsValidCodePage(codePage) || codePage == 1200 || codePage == 1201 || codePage == 12000
-        || codePage == 12001;
+    return IsValidCodePage(codePage) || codePage == kUtf16Le || codePage == kUtf16Be || codePage == kUtf32Le
+        || codePage == kUtf32Be;
 }
 
 int codepages(const Args& args)

@@ -38,7 +38,7 @@ void appendNonEmptyLines(std::u16string_view text, LineList& lines)
 
 bool isUnicodeCodePage(std::uint16_t codePage)
 {
-    return codePage == 1200 || codePage == 1201 || codePage == 65000 || codePage == 65001;
+    return codePage == kUtf16Le || codePage == kUtf16Be || codePage == kUtf7 || codePage == kUtf8;
 }
 
 } // namespace

@@ -14,13 +14,6 @@ namespace tabrix {
 
 namespace {
 
-constexpr std::uint16_t kUtf16Le = 1200;
-constexpr std::uint16_t kUtf16Be = 1201;
-constexpr std::uint16_t kUtf32Le = 12000;
-constexpr std::uint16_t kUtf32Be = 12001;
-constexpr std::uint16_t kUtf7 = 65000;
-constexpr std::uint16_t kUtf8 = 65001;
-
 bool isSurrogate(char16_t unit)
 {
     return unit >= 0xD800 && unit <= 0xDFFF;

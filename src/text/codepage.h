@@ -8,6 +8,14 @@
 
 namespace tabrix {
 
+// The Unicode code pages by their Windows numbers.
+inline constexpr std::uint16_t kUtf16Le = 1200;
+inline constexpr std::uint16_t kUtf16Be = 1201;
+inline constexpr std::uint16_t kUtf32Le = 12000;
+inline constexpr std::uint16_t kUtf32Be = 12001;
+inline constexpr std::uint16_t kUtf7 = 65000;
+inline constexpr std::uint16_t kUtf8 = 65001;
+
 // True for every code page whose bytes can be converted here, 65000 (UTF-7) and 65001 (UTF-8)
 // included. False for 1200/1201 (UTF-16) and 12000/12001 (UTF-32): as on Windows they are not
 // byte code pages, although decodeBytes and encodeText accept them.

@@ -17,9 +17,6 @@ namespace tabrix {
 namespace {
 
 constexpr std::uint16_t kDefaultCodePage = 1251;
-constexpr std::uint16_t kUtf16Le = 1200;
-constexpr std::uint16_t kUtf16Be = 1201;
-constexpr std::uint16_t kUtf8 = 65001;
 
 // Leading spaces, then decimal digits and nothing else; false for anything that is no code page number.
 bool parseCodePageNumber(std::string_view text, std::uint16_t& number)
