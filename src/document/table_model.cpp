@@ -1,48 +1,178 @@
 #include "document/table_model.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 
 namespace tabrix {
 
-namespace {
-const std::u16string kEmptyCell;
-}
+// Texts of up to two code units (almost every cell of a real table) live in their slot; longer
+// ones in one buffer per block. Overwriting a long text leaves its old copy behind as garbage,
+// and the buffer is compacted once garbage outweighs live text, so a write costs amortised
+// O(its length) whatever the block holds.
+struct TGrid::Store {
+    static constexpr std::uint32_t kInline = 2;
+
+    struct Slot {
+        char16_t data[kInline] = {};   // the text itself, or its offset in `text`
+        std::uint32_t length = 0;
+
+        [[nodiscard]] std::uint32_t offset() const
+        {
+            std::uint32_t value;
+            std::memcpy(&value, data, sizeof value);
+            return value;
+        }
+        void setOffset(std::uint32_t value) { std::memcpy(data, &value, sizeof value); }
+    };
+    static_assert(sizeof(Slot::data) == sizeof(std::uint32_t));
+
+    std::array<std::uint64_t, 4> present{};   // bit c: cell c holds text
+    std::vector<Slot> slots;                  // one per present cell, in cell order
+    std::u16string text;                      // texts longer than kInline, with garbage
+    std::size_t garbage = 0;                  // units of `text` no slot refers to
+
+    [[nodiscard]] bool has(int c) const { return (present[c >> 6] >> (c & 63)) & 1U; }
+
+    // The slot index of cell c: the number of present cells before it.
+    [[nodiscard]] int rank(int c) const
+    {
+        int r = 0;
+        for (int w = 0; w < (c >> 6); ++w)
+            r += std::popcount(present[w]);
+        const std::uint64_t below = (std::uint64_t{1} << (c & 63)) - 1;
+        return r + std::popcount(present[c >> 6] & below);
+    }
+
+    [[nodiscard]] std::u16string_view view(const Slot& slot) const
+    {
+        if (slot.length <= kInline)
+            return {slot.data, slot.length};
+        return {text.data() + slot.offset(), slot.length};
+    }
+
+    void release(const Slot& slot)
+    {
+        if (slot.length > kInline)
+            garbage += slot.length;
+    }
+
+    void compactIfWasteful()
+    {
+        if (garbage < 64 || garbage * 2 < text.size())
+            return;
+        std::u16string live;
+        live.reserve(text.size() - garbage);
+        for (Slot& slot : slots) {
+            if (slot.length <= kInline)
+                continue;
+            const auto offset = static_cast<std::uint32_t>(live.size());
+            live.append(text, slot.offset(), slot.length);
+            slot.setOffset(offset);
+        }
+        text = std::move(live);
+        garbage = 0;
+    }
+};
+
+TGrid::TGrid() noexcept = default;
+TGrid::~TGrid() = default;
+TGrid::TGrid(TGrid&&) noexcept = default;
+TGrid& TGrid::operator=(TGrid&&) noexcept = default;
 
 TGrid::TGrid(const TGrid& other)
-    : m_cells(other.m_cells ? std::make_unique<std::array<std::u16string, kCells>>(*other.m_cells) : nullptr)
+    : m_store(other.m_store ? std::make_unique<Store>(*other.m_store) : nullptr)
 {
 }
 
 TGrid& TGrid::operator=(const TGrid& other)
 {
     if (this != &other)
-        m_cells = other.m_cells ? std::make_unique<std::array<std::u16string, kCells>>(*other.m_cells) : nullptr;
+        m_store = other.m_store ? std::make_unique<Store>(*other.m_store) : nullptr;
     return *this;
 }
 
-const std::u16string& TGrid::cell(int c) const
+namespace {
+void checkCell(int c)
 {
-    if (c < 0 || c >= kCells)
+    if (c < 0 || c >= TGrid::kCells)
         throw std::out_of_range("cell number out of range");
-    return m_cells ? (*m_cells)[c] : kEmptyCell;
+}
+} // namespace
+
+std::u16string_view TGrid::cell(int c) const
+{
+    checkCell(c);
+    if (!m_store || !m_store->has(c))
+        return {};
+    return m_store->view(m_store->slots[static_cast<std::size_t>(m_store->rank(c))]);
 }
 
-void TGrid::setCell(int c, std::u16string text)
+void TGrid::setCell(int c, std::u16string_view text)
 {
-    if (c < 0 || c >= kCells)
-        throw std::out_of_range("cell number out of range");
-    if (!m_cells) {
-        if (text.empty())
+    checkCell(c);
+    if (text.empty()) {
+        if (!m_store || !m_store->has(c))
             return;
-        m_cells = std::make_unique<std::array<std::u16string, kCells>>();
+        const auto k = static_cast<std::size_t>(m_store->rank(c));
+        m_store->release(m_store->slots[k]);
+        m_store->slots.erase(m_store->slots.begin() + static_cast<std::ptrdiff_t>(k));
+        m_store->present[c >> 6] &= ~(std::uint64_t{1} << (c & 63));
+        if (m_store->slots.empty())
+            m_store.reset();
+        else
+            m_store->compactIfWasteful();
+        return;
     }
-    (*m_cells)[c] = std::move(text);
+    if (text.size() > UINT32_MAX)
+        throw std::length_error("cell text too long");
+    if (!m_store)
+        m_store = std::make_unique<Store>();
+    Store& store = *m_store;
+
+    Store::Slot slot;
+    slot.length = static_cast<std::uint32_t>(text.size());
+    if (text.size() <= Store::kInline) {
+        std::copy(text.begin(), text.end(), slot.data);
+    } else {
+        // The text may be a view of this very block (a cell copied onto another); appending it
+        // to its own buffer could reallocate under it.
+        const char16_t* base = store.text.data();
+        if (text.data() >= base && text.data() < base + store.text.size()) {
+            const std::u16string copy(text);
+            slot.setOffset(static_cast<std::uint32_t>(store.text.size()));
+            store.text += copy;
+        } else {
+            slot.setOffset(static_cast<std::uint32_t>(store.text.size()));
+            store.text.append(text);
+        }
+    }
+
+    const auto k = static_cast<std::size_t>(store.rank(c));
+    if (store.has(c)) {
+        store.release(store.slots[k]);
+        store.slots[k] = slot;
+    } else {
+        store.present[c >> 6] |= std::uint64_t{1} << (c & 63);
+        store.slots.insert(store.slots.begin() + static_cast<std::ptrdiff_t>(k), slot);
+    }
+    store.compactIfWasteful();
 }
 
-bool TGrid::isEmpty() const
+int TGrid::cellCount() const
 {
-    return !m_cells || std::all_of(m_cells->begin(), m_cells->end(), [](const auto& s) { return s.empty(); });
+    return m_store ? static_cast<int>(m_store->slots.size()) : 0;
+}
+
+std::size_t TGrid::memoryBytes() const
+{
+    if (!m_store)
+        return 0;
+    const std::u16string& text = m_store->text;
+    // Short strings live inside the std::u16string object itself.
+    const std::size_t textHeap = text.capacity() > 7 ? (text.capacity() + 1) * sizeof(char16_t) : 0;
+    return sizeof(Store) + m_store->slots.capacity() * sizeof(Store::Slot) + textHeap;
 }
 
 int TableModel::findTab(std::u16string_view caption) const

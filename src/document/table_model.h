@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tabrix {
@@ -16,25 +17,32 @@ using TArrayOfWideString = std::vector<std::u16string>;
 inline constexpr char16_t kLexmoraCaption[] = u"Lexmora Codes";
 inline constexpr char16_t kExtraListCaption[] = u"Extra List";
 
-// One block of 256 cells. Storage for the cells appears only when a cell is first written, so a
-// table of tens of thousands of empty blocks costs a pointer per block.
+// One block of 256 cells. An empty block is one null pointer; a block's cells share one compact
+// store (a presence bitmap, one slot per written cell, texts of more than two units in one buffer),
+// so a block with one short cell costs about a hundred bytes and a full block about 2 KB.
 class TGrid {
 public:
     static constexpr int kCells = 256;
 
-    TGrid() = default;
+    TGrid() noexcept;
+    ~TGrid();
     TGrid(const TGrid& other);
     TGrid& operator=(const TGrid& other);
-    TGrid(TGrid&&) noexcept = default;
-    TGrid& operator=(TGrid&&) noexcept = default;
+    TGrid(TGrid&&) noexcept;
+    TGrid& operator=(TGrid&&) noexcept;
 
-    [[nodiscard]] const std::u16string& cell(int c) const;
-    void setCell(int c, std::u16string text);
-    [[nodiscard]] bool isEmpty() const;              // every cell empty
-    [[nodiscard]] bool hasStorage() const { return m_cells != nullptr; }
+    // The view stays valid until this block is next changed.
+    [[nodiscard]] std::u16string_view cell(int c) const;
+    // An empty text erases the cell; erasing the last cell frees the store.
+    void setCell(int c, std::u16string_view text);
+    [[nodiscard]] bool isEmpty() const { return m_store == nullptr; }   // every cell empty
+    [[nodiscard]] bool hasStorage() const { return m_store != nullptr; }
+    [[nodiscard]] int cellCount() const;                                // cells that hold text
+    [[nodiscard]] std::size_t memoryBytes() const;                      // heap bytes this block owns
 
 private:
-    std::unique_ptr<std::array<std::u16string, kCells>> m_cells;
+    struct Store;
+    std::unique_ptr<Store> m_store;
 };
 
 enum class WriteCodePage { Always, IfLexmoraCodes, Never };

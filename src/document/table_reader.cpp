@@ -91,7 +91,7 @@ void ReadTableLines(TableModel& table, const LineList& lines)
         if (!grid.cell(static_cast<int>(cell.value)).empty())
             appendLine(displaced, line);
         else
-            grid.setCell(static_cast<int>(cell.value), std::u16string(line.substr(eq + 1)));
+            grid.setCell(static_cast<int>(cell.value), line.substr(eq + 1));
     }
 
     if (!lineBreaks.empty()) {

@@ -78,7 +78,7 @@ void BuildTableLines(const TableModel& table, LineList& lines)
                 head = caption.substr(0, caption.size() - 2);
         }
         for (int c = 0; c < TGrid::kCells; ++c) {
-            const std::u16string& text = grid.cell(c);
+            const std::u16string_view text = grid.cell(c);
             if (text.empty())
                 continue;
             line.clear();
@@ -145,7 +145,7 @@ TLCA FindLostCharacters(const TableModel& table, std::uint16_t codePage)
         if (!grid.hasStorage())
             continue;
         for (int c = 0; c < TGrid::kCells; ++c) {
-            const std::u16string& text = grid.cell(c);
+            const std::u16string_view text = grid.cell(c);
             for (std::size_t i = 0; i < text.size(); ++i) {
                 std::u16string_view character(&text[i], 1);
                 bool representable = IsCharInCodePage(text[i], codePage);

@@ -390,7 +390,7 @@ void TestMainWindow::openUsesSelectedCodePageWhenAsked()
     window.N14->trigger();
     QVERIFY(window.OpenTable(table, true));
     QCOMPARE(int(window.table().CodePageIndex), index1252);
-    QCOMPARE(window.table().grid(0).cell(0x41), std::u16string(u"Æ"));
+    QCOMPARE(std::u16string(window.table().grid(0).cell(0x41)), std::u16string(u"Æ"));
 }
 
 void TestMainWindow::openFailuresKeepTable_data()
@@ -568,13 +568,13 @@ void TestMainWindow::reopen()
     TMainForm& window = s.start({table}, {"Yes"});
     window.table().grid(0).setCell(0x41, u"Z");
     window.Reload->trigger();   // nothing unsaved: nothing happens
-    QCOMPARE(window.table().grid(0).cell(0x41), std::u16string(u"Z"));
+    QCOMPARE(std::u16string(window.table().grid(0).cell(0x41)), std::u16string(u"Z"));
     QVERIFY(s.dialogs->shown.isEmpty());
 
     window.table().TableSaved = false;
     window.Reload->trigger();
     QCOMPARE(s.dialogs->shown, QStringList{QStringLiteral("Confirmation: You will lose your changes, continue?")});
-    QCOMPARE(window.table().grid(0).cell(0x41), std::u16string(u"A"));
+    QCOMPARE(std::u16string(window.table().grid(0).cell(0x41)), std::u16string(u"A"));
     QVERIFY(window.table().TableSaved);
 }
 

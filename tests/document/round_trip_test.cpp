@@ -40,7 +40,7 @@ Entries entriesOf(const TableModel& table)
     for (int g = 0; g < static_cast<int>(table.Grids().size()); ++g) {
         const std::u16string& caption = table.tabCaption(table.TabOfGrid(g));
         for (int c = 0; c < TGrid::kCells; ++c) {
-            const std::u16string& text = table.grid(g).cell(c);
+            const std::u16string_view text = table.grid(g).cell(c);
             if (text.empty())
                 continue;
             std::u16string code = caption.starts_with(u"**") ? hexByte(c) + caption.substr(2)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace tabrix {
 namespace {
 
@@ -134,6 +136,42 @@ TEST(TGrid, EmptyBlockHasNoCellStorageUntilACellIsWritten)
     EXPECT_TRUE(grid.isEmpty());
     EXPECT_EQ(copy.cell(0xFF), u"\u0416");
     EXPECT_THROW((void)grid.cell(256), std::out_of_range);
+}
+
+
+TEST(TGrid, CellsKeepTheirTextsThroughOverwritesErasesAndCopies)
+{
+    // A reference model of the block, checked after every step: short and long texts, written in
+    // and out of cell order, overwritten longer and shorter, erased, and copied from the block
+    // itself (a view into its own buffer).
+    TGrid grid;
+    std::array<std::u16string, TGrid::kCells> expected;
+    const auto write = [&](int c, std::u16string_view text) {
+        expected[c] = std::u16string(text);
+        grid.setCell(c, text);
+        for (int i = 0; i < TGrid::kCells; ++i)
+            ASSERT_EQ(grid.cell(i), expected[i]) << "cell " << i;
+    };
+    write(0x80, u"A");
+    write(0x10, u"long text, out of line");
+    write(0xFF, u"\u65E5\u672C");
+    write(0x10, u"B");
+    write(0x80, std::u16string(300, u'x'));
+    write(0x81, grid.cell(0x80));
+    write(0x00, grid.cell(0xFF));
+    write(0x80, u"");
+    for (int round = 0; round < 50; ++round)
+        write(0x81, std::u16string(static_cast<std::size_t>(3 + round % 7), static_cast<char16_t>(u'a' + round % 26)));
+    for (int c = 0; c < TGrid::kCells; ++c)
+        write(c, c % 3 ? std::u16string(1, static_cast<char16_t>(0x400 + c)) : u"text " + std::u16string(1, char16_t(c)));
+    EXPECT_EQ(grid.cellCount(), TGrid::kCells);
+
+    const TGrid copy = grid;
+    for (int c = 0; c < TGrid::kCells; ++c)
+        grid.setCell(c, u"");
+    EXPECT_FALSE(grid.hasStorage());
+    for (int c = 0; c < TGrid::kCells; ++c)
+        EXPECT_EQ(copy.cell(c), expected[c]);
 }
 
 } // namespace

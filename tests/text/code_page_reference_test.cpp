@@ -1,4 +1,4 @@
-// Every published mapping table in the shared data folder, byte for byte in both directions.
+// Every published mapping table in tests/data/codepages, byte for byte in both directions.
 
 #include "text/codepage.h"
 
