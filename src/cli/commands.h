@@ -13,6 +13,10 @@ using Args = std::vector<std::string>;
 int dump(const Args& args);
 int codepages(const Args& args);
 int convert(const Args& args);
+int decode(const Args& args);
+int encode(const Args& args);
+int generate(const Args& args);
+int check(const Args& args);
 
 // A code page number as typed on the command line: decimal, 0 to 65535.
 [[nodiscard]] bool parseCodePageArgument(const std::string& text, std::uint16_t& codePage);

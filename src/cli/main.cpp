@@ -19,6 +19,12 @@ const Command kCommands[] = {
     {"convert", tabrix::cli::convert,
      "convert [--little-endian] [--from-codepage N] --codepage N [--write-codepage always|lexmora|never] "
      "[--force] IN OUT"},
+    {"decode", tabrix::cli::decode,
+     "decode [--little-endian] [--from-codepage N] --table TABLE [--offset N] [--length N] FILE"},
+    {"encode", tabrix::cli::encode,
+     "encode [--little-endian] [--from-codepage N] --table TABLE (--text TEXT | --text-file FILE) [--out FILE]"},
+    {"generate", tabrix::cli::generate, "generate --codepage N [--codepage-out M] OUT"},
+    {"check", tabrix::cli::check, "check [--little-endian] [--from-codepage N] [--json] TABLE"},
 };
 
 int usage()

@@ -1,0 +1,112 @@
+// tabrix-cli encode: text written back as the bytes a table gives it.
+
+#include "cli/table_source.h"
+#include "use/table_codes.h"
+#include "use/table_encoder.h"
+#include "use/table_file.h"
+#include "text/codepage.h"
+#include "text/safe_file.h"
+#include "text/utf.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace tabrix::cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tabrix-cli encode [--little-endian] [--from-codepage N] --table TABLE (--text TEXT | --text-file FILE)\n"
+    "                         [--out FILE]\n";
+
+int fail(const std::string& message)
+{
+    std::cerr << "tabrix-cli encode: " << message << '\n';
+    return 2;
+}
+
+// A text file: UTF-16 after its byte order mark, otherwise UTF-8 (a mark skipped).
+std::u16string textOfFile(std::string_view bytes)
+{
+    if (bytes.starts_with("\xFF\xFE"))
+        return decodeBytes(kUtf16Le, bytes.substr(2));
+    if (bytes.starts_with("\xFE\xFF"))
+        return decodeBytes(kUtf16Be, bytes.substr(2));
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    return fromUtf8(bytes);
+}
+
+std::string describe(char32_t c)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+    std::string text = name;
+    if (c >= 0x20 && c != 0x7F)
+        text += " \"" + toUtf8(c > 0xFFFF ? std::u16string{static_cast<char16_t>(0xD7C0 + (c >> 10)),
+                                                            static_cast<char16_t>(0xDC00 | (c & 0x3FF))}
+                                          : std::u16string(1, static_cast<char16_t>(c)))
+              + "\"";
+    return text;
+}
+
+} // namespace
+
+int encode(const Args& args)
+{
+    TableSource source;
+    std::optional<std::string> text;
+    std::optional<std::string> textFile;
+    std::optional<std::string> outFile;
+    std::string error;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (source.take(args, i, error)) {
+            if (!error.empty())
+                return fail(error + "\n" + kUsage);
+        } else if (arg == "--text" || arg == "--text-file" || arg == "--out") {
+            if (i + 1 >= args.size())
+                return fail("missing value after " + arg + "\n" + kUsage);
+            (arg == "--text" ? text : arg == "--text-file" ? textFile : outFile) = args[++i];
+        } else {
+            return fail("unexpected argument '" + arg + "'\n" + kUsage);
+        }
+    }
+    if (text.has_value() == textFile.has_value())
+        return fail(std::string("give either --text or --text-file\n") + kUsage);
+
+    TableModel table;
+    TableFile file;
+    if (!source.open(table, file, error))
+        return fail(error);
+    std::u16string input;
+    if (textFile) {
+        std::string bytes;
+        if (!readFileBytes(*textFile, bytes, &error))
+            return fail(error);
+        input = textOfFile(bytes);
+    } else {
+        input = fromUtf8(*text);
+    }
+
+    const TableEncoder encoder(collectTableCodes(table));
+    const EncodeResult result = encoder.encode(input);
+    if (!result.uncovered.empty()) {
+        for (const UncoveredCharacter& c : result.uncovered)
+            std::cerr << "line " << c.line << ", column " << c.column << ": " << describe(c.character)
+                      << " has no code in the table\n";
+        std::cerr << "tabrix-cli encode: " << result.uncovered.size()
+                  << (result.uncovered.size() == 1 ? " character has" : " characters have")
+                  << " no code; nothing written\n";
+        return 3;
+    }
+    if (outFile) {
+        if (!writeFileSafely(*outFile, result.bytes, &error))
+            return fail(error);
+        return 0;
+    }
+    std::cout.write(result.bytes.data(), static_cast<std::streamsize>(result.bytes.size()));
+    return std::cout.good() ? 0 : 2;
+}
+
+} // namespace tabrix::cli

@@ -1,0 +1,62 @@
+#pragma once
+// The codes of a table as decoding and encoding see them: every non-empty cell with the full code
+// the file writes for it, the Extra List's own codes, and the line-break and terminator codes.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tabrix {
+
+class TableModel;
+
+inline constexpr std::size_t kMaxCodeBytes = 4;
+
+// A code and the text it stands for.
+struct TableCode {
+    std::string bytes;     // as the table file writes them, 1 to kMaxCodeBytes
+    std::u16string text;   // empty only for Extra List lines such as "45=" (bytes that show nothing)
+    int tab = -1;          // the block tab holding the cell, or the Extra List tab
+    int cell = -1;         // 0..255 for a cell; -1 for an Extra List line
+    int extraLine = -1;    // for an Extra List code: the index of its line in the list
+};
+
+// A line of the "CRLF Codes" or "String Terminators" list that is a code.
+struct ControlCode {
+    std::string bytes;
+    int listLine = 0;   // index of the line in its list
+};
+
+struct TableCodes {
+    // Tab order, cells in ascending order; an Extra List's codes where its tab stands. A code
+    // defined twice appears once, where it was first defined.
+    std::vector<TableCode> codes;
+    std::vector<ControlCode> lineBreaks;
+    std::vector<ControlCode> terminators;
+};
+
+[[nodiscard]] TableCodes collectTableCodes(const TableModel& table);
+
+// Hexadecimal digit pairs of either case, most significant first; false when the text is empty,
+// has an odd number of digits, another character or more than maxBytes bytes.
+[[nodiscard]] bool parseHexBytes(std::u16string_view hex, std::string& bytes, std::size_t maxBytes = kMaxCodeBytes);
+
+// A "CRLF Codes" or "String Terminators" line ("0D 0A"): spaces are ignored, the rest as above.
+[[nodiscard]] bool parseCodeListCode(std::u16string_view line, std::string& bytes);
+
+// Where a block tab's caption puts the cell's byte: "**" (alone), "81**" (last), "**81" (first).
+// False for a caption that names no block.
+struct BlockPrefix {
+    std::string head;   // bytes before the cell's byte
+    std::string tail;   // bytes after it
+};
+[[nodiscard]] bool parseBlockCaption(std::u16string_view caption, BlockPrefix& prefix);
+
+// Upper-case hexadecimal text of the bytes ("8140").
+[[nodiscard]] std::u16string codeHex(std::string_view bytes);
+
+// The lines of a special tab's text (CR LF, CR or LF), with no line after a final break.
+[[nodiscard]] std::vector<std::u16string_view> splitLines(std::u16string_view text);
+
+} // namespace tabrix

@@ -1,0 +1,123 @@
+// check: one fixture holding one of each finding, and the reader's own verdict on ignored lines.
+
+#include "use/table_check.h"
+#include "use/table_file.h"
+#include "text/utf.h"
+#include "use_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace tabrix::testing {
+namespace {
+
+std::string fixturePath()
+{
+    return std::string(TABRIX_SOURCE_DIR) + "/tests/data/use/surprises.tbl";
+}
+
+struct Expected {
+    int line;
+    FindingKind kind;
+    std::u16string code;
+    std::u16string inMessage;   // a piece of the message that names the reason
+};
+
+TEST(Check, FindsOneOfEachKindOnItsLine)
+{
+    TableModel table;
+    TableFile file;
+    std::string error;
+    ASSERT_TRUE(openTableFile(fixturePath(), 0, table, file, &error)) << error;
+    const std::vector<Finding> findings = checkTable(table, &file);
+
+    const std::vector<Expected> expected{
+        {4, FindingKind::IgnoredLine, u"", u"comment"},
+        {5, FindingKind::IgnoredLine, u"", u"blank"},
+        {6, FindingKind::IgnoredLine, u"", u"odd number of digits"},
+        {7, FindingKind::IgnoredLine, u"", u"no code before"},
+        {8, FindingKind::IgnoredLine, u"", u"another tool's syntax"},
+        {9, FindingKind::IgnoredLine, u"", u"\"Z\", which is not a hexadecimal digit"},
+        {10, FindingKind::DuplicateCode, u"41", u"(first on line 2): the Extra List line \"41=C\" is not used"},
+        {11, FindingKind::SharedText, u"8140", u"encoding writes 41"},
+        {12, FindingKind::PrefixCode, u"81", u"begins the longer code 8140"},
+        {13, FindingKind::ControlCharacter, u"43", u"U+0009"},
+        {15, FindingKind::BadControlCode, u"", u"\"0D 0\" is not a code"},
+        {16, FindingKind::ShadowedCode, u"00", u"string terminator"},
+        {19, FindingKind::IgnoredLine, u"", u"after \"ends\""},
+        {20, FindingKind::IgnoredLine, u"", u"after \"ends\""},
+    };
+    ASSERT_EQ(findings.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("finding " + std::to_string(i) + ": " + toUtf8(findings[i].message));
+        EXPECT_EQ(findings[i].line, expected[i].line);
+        EXPECT_EQ(findings[i].kind, expected[i].kind);
+        EXPECT_EQ(toUtf8(findings[i].code), toUtf8(expected[i].code));
+        EXPECT_NE(findings[i].message.find(expected[i].inMessage), std::u16string::npos);
+    }
+    // The ignored line is quoted whole; a finding about a cell says where the cell is.
+    EXPECT_EQ(findings[1].text, u"41 = A");
+    EXPECT_EQ(table.tabCaption(findings[7].tab), u"81**");
+    EXPECT_EQ(findings[7].cell, 0x40);
+    EXPECT_EQ(table.tabCaption(findings[6].tab), u"**");   // the duplicate shows the cell that keeps the code
+    EXPECT_EQ(findings[6].cell, 0x41);
+}
+
+TEST(Check, WithoutTheFileFindsTheSameInTheTableWithoutLines)
+{
+    TableModel table;
+    TableFile file;
+    ASSERT_TRUE(openTableFile(fixturePath(), 0, table, file, nullptr));
+    const std::vector<Finding> findings = checkTable(table);
+    ASSERT_EQ(findings.size(), 6U);
+    for (const Finding& finding : findings) {
+        EXPECT_EQ(finding.line, 0);
+        EXPECT_NE(finding.kind, FindingKind::IgnoredLine);
+    }
+}
+
+TEST(Check, CleanTableHasNoFindings)
+{
+    const auto table = tableOf({u"41=A", u"42=B", u"8140=\u3042", u"0D 0A", u"ends", u"00"});
+    EXPECT_TRUE(checkTable(*table).empty());
+}
+
+TEST(Check, ReportsAsIgnoredExactlyWhatTheReaderIgnores)
+{
+    const std::vector<std::u16string> lines{
+        u"41=A", u"0a=B", u"8a40=X", u"818a=X", u"0a00=Q", u"41=", u"3D==", u"41 = A", u"123=X", u"=A", u"ZZ=A",
+        u"0D 0A", u"0d 0a", u"# note", u"ends", u"ENDS", u" ends", u"*FE", u"\u0416=A", u"41=\u0416"};
+    for (const bool littleEndian : {false, true}) {
+        for (const std::u16string& line : lines) {
+            SCOPED_TRACE(toUtf8(line) + (littleEndian ? " (little-endian)" : ""));
+            const auto table = tableOf({line}, littleEndian);
+            TableFile file;
+            file.list.lines.push_back(line);
+            bool reportedIgnored = false;
+            for (const Finding& finding : checkTable(*table, &file))
+                reportedIgnored = reportedIgnored || finding.kind == FindingKind::IgnoredLine;
+            EXPECT_EQ(reportedIgnored, table->tabCount() == 0);
+        }
+    }
+}
+
+TEST(Check, LineNumbersCountTheIdentifierLineAndEveryLineEnding)
+{
+    for (const std::string& bytes : {std::string("cp1251\r\n41=A\r\n41=B\r\n"), std::string("41=A\n41=B\n"),
+                                     std::string("\xEF\xBB\xBF" "41=A\r41=B\r")}) {
+        const std::string path = ::testing::TempDir() + "tabrix_check_lines.tbl";
+        std::ofstream(path, std::ios::binary) << bytes;
+        TableModel table;
+        TableFile file;
+        ASSERT_TRUE(openTableFile(path, 0, table, file, nullptr));
+        const std::vector<Finding> findings = checkTable(table, &file);
+        ASSERT_EQ(findings.size(), 1U);
+        EXPECT_EQ(findings[0].line, bytes.starts_with("cp") ? 3 : 2) << bytes;
+        std::remove(path.c_str());
+    }
+}
+
+} // namespace
+} // namespace tabrix::testing
