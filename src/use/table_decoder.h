@@ -18,7 +18,7 @@ public:
     // Appends the text of the bytes: a code's text; a line-break code as "\n"; a terminator as
     // "<END>\n"; a byte that starts no code as "<XX>". Among the codes the bytes begin with the
     // longest wins; at equal length a terminator, then a line break, then a table code.
-    // Linear in the bytes: one array look-up for a one-byte code, one hash probe per longer length.
+    // Linear in the bytes: array look-ups for one- and two-byte codes, a hash probe for longer ones.
     void decode(std::string_view bytes, std::u16string& out) const;
     [[nodiscard]] std::u16string decode(std::string_view bytes) const;
 
@@ -40,9 +40,12 @@ private:
 
     std::u16string m_texts;
     std::vector<Output> m_outputs;
-    std::array<std::int32_t, 256> m_single;   // output of the one-byte code, or -1
-    std::array<std::uint8_t, 256> m_longer;   // bit n-2: a code of n bytes (2..4) begins with this byte
-    std::vector<Slot> m_slots;                // open addressing, a power of two in size
+    // One- and two-byte codes, the bulk of every table, by direct look-up; longer ones by hash.
+    std::array<std::int32_t, 256> m_single;       // output of the one-byte code, or -1
+    std::array<std::int16_t, 256> m_pairBlock;    // index into m_pairs for a byte that begins two-byte codes, or -1
+    std::vector<std::array<std::int32_t, 256>> m_pairs;   // output by second byte, or -1
+    std::array<std::uint8_t, 256> m_longer;       // bit n-3: a code of n bytes (3..4) begins with this byte
+    std::vector<Slot> m_slots;                    // open addressing, a power of two in size
     std::uint64_t m_mask = 0;
 };
 
