@@ -196,6 +196,9 @@ void TMainForm::buildMenus()
     Reload->setIconText(QStringLiteral("Reload"));
     Reload->setToolTip(QStringLiteral("Reload (Ctrl+R)"));
     tableMenu->addSeparator();
+    CheckTableItem = tableMenu->addAction(QStringLiteral("Check Table..."), this, &TMainForm::CheckTableClick);
+    TestOnFileItem = tableMenu->addAction(QStringLiteral("Test on File..."), this, &TMainForm::TestOnFileClick);
+    tableMenu->addSeparator();
     FileExitItem = tableMenu->addAction(QStringLiteral("E&xit"), this, &TMainForm::FileExitItemClick);
     for (QAction* action : {FileNewItem, FileSaveItem, FileSaveAsItem, Reload})
         action->setEnabled(false);
@@ -629,6 +632,7 @@ void TMainForm::UpdateCaption(bool saved)
         caption += QStringLiteral(" - [%1]%2").arg(QFileInfo(fileName).fileName(),
                                                    saved ? QString() : QStringLiteral("*"));
     setWindowTitle(caption);
+    emit tableChanged();
 }
 
 void TMainForm::UpdateFileCommands(bool modified)

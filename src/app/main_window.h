@@ -8,8 +8,10 @@
 #include "document/table_model.h"
 #include "document/table_writer.h"
 #include "text/code_page_catalogue.h"
+#include "use/table_check.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -30,8 +32,10 @@ class QToolButton;
 
 namespace tabrix {
 
+class CheckTableDialog;
 class TabRow;
 class TabSelectorModel;
+class TestOnFileDialog;
 
 // What the window is started with; tests give their own folder, config file and dialogs.
 struct MainFormSetup {
@@ -91,6 +95,12 @@ public slots: // handlers
     void ReloadClick();
     void FileExitItemClick();
     void AboutItemClick();
+    void CheckTableClick();     // main_window_use.cpp
+    void TestOnFileClick();
+
+signals:
+    // The table may have changed (an edit, an open, a save): views of it refresh.
+    void tableChanged();
 
 public: // controls, named as the commands and tests refer to them
     QToolBar* ToolBar = nullptr;
@@ -160,6 +170,8 @@ public: // controls, named as the commands and tests refer to them
     QAction* MenuAsLinesCtrl = nullptr;
     QAction* MenuWithPositionsCtrl = nullptr;
     QAction* AboutItem = nullptr;
+    QAction* CheckTableItem = nullptr;
+    QAction* TestOnFileItem = nullptr;
     QAction* MoveLeft = nullptr;
     QAction* MoveRight = nullptr;
     QAction* MoveUp = nullptr;
@@ -188,6 +200,12 @@ private: // file commands
     [[nodiscard]] bool saveTableAs(const QString& fileName, bool closing);
     [[nodiscard]] QString chooseSaveName();
     [[nodiscard]] int question(const QString& text, int buttons);
+
+private: // putting the table to work (main_window_use.cpp)
+    [[nodiscard]] std::vector<Finding> checkOpenTable() const;
+    void showFinding(int tab, int cell);
+    QPointer<CheckTableDialog> m_checkDialog;
+    QPointer<TestOnFileDialog> m_testDialog;
 
 private: // TableObserver: the tab row, the selector and the memos follow the model
     void tabsAppended(int first, int count) override;

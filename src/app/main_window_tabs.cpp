@@ -89,6 +89,7 @@ void TMainForm::specialTextsChanged()
     field(FirstC, m_table.FirstC());
     field(SecondC, m_table.SecondC());
     m_syncingTexts = false;
+    emit tableChanged();
 }
 
 void TMainForm::memoEdited()

@@ -5,6 +5,13 @@
 
 namespace tabrix {
 
+void WindowDialogs::show(QDialog& dialog)
+{
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+}
+
 int QtWindowDialogs::exec(QDialog& dialog)
 {
     return dialog.exec();

@@ -15,6 +15,8 @@ public:
 
     // Runs a message box, the lost-characters question or the About box; returns its result.
     virtual int exec(QDialog& dialog) = 0;
+    // Shows a dialog that stays open beside the window (Check Table, Test on File).
+    virtual void show(QDialog& dialog);
     // A table file to open or to save to; empty when the user cancelled.
     virtual QString openFileName(QWidget* parent, const QString& directory, const QString& filter) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& directory, const QString& filter,

@@ -1,0 +1,58 @@
+// The main window's side of putting the table to work: "Check Table..." and "Test on File...".
+
+#include "app/main_window.h"
+
+#include "use/table_file.h"
+#include "use/ui/check_table_dialog.h"
+#include "use/ui/test_on_file_dialog.h"
+
+namespace tabrix {
+
+// An unchanged table is checked together with its file, so that the lines the reader left out are
+// listed and every finding names its line.
+std::vector<Finding> TMainForm::checkOpenTable() const
+{
+    if (m_table.TableSaved && !m_table.TableFileName.empty() && m_table.CodePageIndex < CodePages.size()) {
+        TableModel fromFile;
+        fromFile.options = m_table.options;
+        TableFile file;
+        if (openTableFile(std::filesystem::path(m_table.TableFileName), CodePages[m_table.CodePageIndex].CodePage,
+                          fromFile, file, nullptr)
+            && fromFile.tabCaptions() == m_table.tabCaptions())
+            return checkTable(fromFile, &file);
+    }
+    return checkTable(m_table);
+}
+
+void TMainForm::showFinding(int tab, int cell)
+{
+    if (tab < 0 || tab >= m_table.tabCount())
+        return;
+    m_table.setCurrentTab(tab);
+    ShowActiveTab(true);
+    (void)cell;
+}
+
+void TMainForm::CheckTableClick()
+{
+    if (m_checkDialog) {
+        m_checkDialog->checkAgain();
+    } else {
+        m_checkDialog = new CheckTableDialog([this] { return checkOpenTable(); }, this);
+        connect(m_checkDialog, &CheckTableDialog::findingChosen, this, &TMainForm::showFinding);
+    }
+    m_dialogs->show(*m_checkDialog);
+}
+
+void TMainForm::TestOnFileClick()
+{
+    if (!m_testDialog) {
+        m_testDialog = new TestOnFileDialog(m_table, [this] {
+            return m_dialogs->openFileName(m_testDialog, QString(), QStringLiteral("All files (*)"));
+        }, this);
+        connect(this, &TMainForm::tableChanged, m_testDialog, &TestOnFileDialog::refresh);
+    }
+    m_dialogs->show(*m_testDialog);
+}
+
+} // namespace tabrix
