@@ -111,7 +111,8 @@ void BM_IsCharInCodePage(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kEntries));
 }
-BENCHMARK(BM_IsCharInCodePage)->Arg(1251)->Arg(932)->Unit(benchmark::kMillisecond);
+// 1251 and 936: the smallest and the largest Windows table; 866: a table built from ICU.
+BENCHMARK(BM_IsCharInCodePage)->Arg(1251)->Arg(932)->Arg(936)->Arg(866)->Unit(benchmark::kMillisecond);
 
 void BM_SaveBytes(benchmark::State& state)
 {

@@ -4,6 +4,7 @@
 #include "text/byte_table_codec.h"
 #include "text/code_page_mends.h"
 #include "text/code_page_registry.h"
+#include "text/windows_code_page_tables.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -11,6 +12,8 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <mutex>
 
@@ -18,11 +21,8 @@ namespace tabrix {
 
 namespace {
 
-// What an undecodable byte sequence becomes: the code page's Unicode default character.
-char16_t defaultUnitFor(std::uint16_t codePage)
-{
-    return codePage == 932 ? u'\u30FB' : u'?';
-}
+// What an undecodable byte sequence becomes where no Windows table says otherwise.
+constexpr char16_t kDefaultUnit = u'?';
 
 struct ConverterCloser {
     void operator()(UConverter* c) const { ucnv_close(c); }
@@ -176,6 +176,71 @@ private:
     iconv_t m_fromUnicode;
 };
 
+// Windows' own table: a code decodes as the table says, and a character is written only as the
+// code the table writes it as, which decodes back to it (no best fit).
+class WindowsTableProber final : public ByteProber {
+public:
+    explicit WindowsTableProber(const WindowsCodePageTable& table) : m_table(table)
+    {
+        m_lead.fill(-1);
+        int row = 0;
+        for (std::size_t i = 0; i + 1 < table.leadRanges.size(); i += 2)
+            for (int lead = table.leadRanges[i]; lead <= table.leadRanges[i + 1]; ++lead)
+                m_lead[lead] = row++;
+        m_encode.fill(kNotWritten);
+        const auto written = [&](std::uint16_t code, char16_t unit) {
+            if (unit != WindowsCodePageTable::kNoUnit && m_encode[unit] == kNotWritten
+                && !std::binary_search(table.decodeOnly.begin(), table.decodeOnly.end(), code))
+                m_encode[unit] = code;
+        };
+        for (int b = 0; b < 256; ++b)
+            written(static_cast<std::uint16_t>(b), table.single[b]);
+        for (int lead = 0; lead < 256; ++lead)
+            for (int trail = table.firstTrail; m_lead[lead] >= 0 && trail <= table.lastTrail; ++trail)
+                written(static_cast<std::uint16_t>(lead << 8 | trail), pairUnit(lead, trail));
+    }
+
+    Decoded decode(std::string_view bytes, char16_t& unit) override
+    {
+        const auto first = static_cast<unsigned char>(bytes[0]);
+        if (bytes.size() == 1 && m_lead[first] >= 0)
+            return Decoded::Incomplete;
+        unit = bytes.size() == 1 ? m_table.single[first]
+            : bytes.size() == 2 && m_lead[first] >= 0 ? pairUnit(first, static_cast<unsigned char>(bytes[1]))
+                                                      : WindowsCodePageTable::kNoUnit;
+        return unit == WindowsCodePageTable::kNoUnit ? Decoded::Invalid : Decoded::Unit;
+    }
+
+    bool encode(char16_t unit, std::string& bytes) override
+    {
+        const std::uint32_t code = m_encode[unit];
+        if (code == kNotWritten)
+            return false;
+        bytes.clear();
+        if (code > 0xFF)
+            bytes.push_back(static_cast<char>(code >> 8));
+        bytes.push_back(static_cast<char>(code & 0xFF));
+        return true;
+    }
+
+    bool mayEncode(char16_t unit) override { return m_encode[unit] != kNotWritten; }
+
+private:
+    static constexpr std::uint32_t kNotWritten = 0x10000;
+
+    [[nodiscard]] char16_t pairUnit(int lead, int trail) const
+    {
+        if (trail < m_table.firstTrail || trail > m_table.lastTrail)
+            return WindowsCodePageTable::kNoUnit;
+        const std::size_t rowLength = m_table.lastTrail - m_table.firstTrail + 1U;
+        return m_table.pairs[static_cast<std::size_t>(m_lead[lead]) * rowLength + static_cast<std::size_t>(trail - m_table.firstTrail)];
+    }
+
+    const WindowsCodePageTable& m_table;
+    std::array<int, 256> m_lead{};                  // row of each lead byte, -1 for the others
+    std::array<std::uint32_t, 0x10000> m_encode{};   // the code each character is written as
+};
+
 // Stateful or long-sequence code pages (ISO-2022, HZ, UTF-7, GB18030, EUC-JP, EBCDIC with shifts,
 // ISCII): whole buffers through one ICU converter, kept open, one caller at a time.
 class IcuStreamCodec final : public CodePageCodec {
@@ -273,6 +338,11 @@ std::unique_ptr<CodePageCodec> withMends(std::uint16_t codePage, std::unique_ptr
 
 std::unique_ptr<CodePageCodec> createCodec(std::uint16_t codePage)
 {
+    // Where Windows' own table is known, it is the truth: no converter, no mends.
+    if (const WindowsCodePageTable* table = findWindowsCodePageTable(codePage)) {
+        auto prober = std::make_unique<WindowsTableProber>(*table);
+        return ByteTableCodec::build(*prober, table->defaultUnit);
+    }
     const CodePageBackend* backend = findCodePageBackend(codePage);
     if (backend == nullptr)
         return nullptr;
@@ -282,7 +352,7 @@ std::unique_ptr<CodePageCodec> createCodec(std::uint16_t codePage)
             return nullptr;
         if (suitsTables(converter.get())) {
             IcuProber prober(converter.get());
-            if (auto codec = ByteTableCodec::build(prober, defaultUnitFor(codePage)))
+            if (auto codec = ByteTableCodec::build(prober, kDefaultUnit))
                 return withMends(codePage, std::move(codec));
             converter = openIcu(backend->icuName);   // the probes changed its callbacks
         }
@@ -291,7 +361,7 @@ std::unique_ptr<CodePageCodec> createCodec(std::uint16_t codePage)
     if (backend->iconvName != nullptr) {
         IconvProber prober(backend->iconvName);
         if (prober.ok())
-            return withMends(codePage, ByteTableCodec::build(prober, defaultUnitFor(codePage)));
+            return withMends(codePage, ByteTableCodec::build(prober, kDefaultUnit));
     }
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include "text/codepage.h"
 #include "text/big_buffer.h"
 #include "text/safe_file.h"
+#include "text/utf.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -110,15 +111,19 @@ std::uint16_t TCPStringList::DetectCodePage(std::string_view bytes, std::size_t&
         return kUtf8;
     }
     position = start;
-    if (data.size() <= 3)
-        return kDefaultCodePage;
-    if ((data[0] != 'c' && data[0] != 'C') || (data[1] != 'p' && data[1] != 'P'))
-        return kDefaultCodePage;
+    const bool identifier = data.size() > 3 && (data[0] == 'c' || data[0] == 'C') && (data[1] == 'p' || data[1] == 'P');
+    if (!identifier) {
+        // Most UTF-8 tables carry no mark; a legacy text is practically never well-formed UTF-8.
+        return isUtf8BeyondAscii(data) ? kUtf8 : kDefaultCodePage;
+    }
 
-    // The number runs to the CR, which is consumed; the LF after it stays and makes an empty first line.
-    const std::size_t cr = data.find('\r', 2);
-    const std::string_view number = data.substr(2, cr == std::string_view::npos ? std::string_view::npos : cr - 2);
-    position = start + (cr == std::string_view::npos ? data.size() : cr + 1);
+    // The number runs to the first line break (CR, LF or CR LF), which is consumed with it.
+    const std::size_t lineBreak = data.find_first_of("\r\n", 2);
+    const std::string_view number = data.substr(2, lineBreak == std::string_view::npos ? std::string_view::npos : lineBreak - 2);
+    std::size_t next = data.size();
+    if (lineBreak != std::string_view::npos)
+        next = lineBreak + (data.substr(lineBreak).starts_with("\r\n") ? 2 : 1);
+    position = start + next;
     std::uint16_t codePage = 0;
     if (!parseCodePageNumber(number, codePage) || !IsValidCodePage(codePage))
         return kDefaultCodePage;

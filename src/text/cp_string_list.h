@@ -35,8 +35,9 @@ public:
     [[nodiscard]] bool SaveToFileExAdv(const std::filesystem::path& fileName, std::uint32_t codePage,
                                        bool AddAnsiIdent, std::string* error = nullptr) const;
 
-    // From `position` (the start of the data): a byte order mark, or a "cp" identifier line, or
-    // neither (1251). `position` ends after what was recognised.
+    // From `position` (the start of the data): a byte order mark, or a "cp" identifier line with its
+    // line break, or neither: 65001 for well-formed UTF-8 beyond ASCII, else 1251. `position` ends
+    // after what was recognised.
     [[nodiscard]] static std::uint16_t DetectCodePage(std::string_view bytes, std::size_t& position);
     [[nodiscard]] static char16_t SwapBytes(char16_t unit);
 };

@@ -2,8 +2,11 @@
 #include "text/big_buffer.h"
 
 #include <unicode/ustring.h>
+#include <unicode/utf8.h>
 
 #include <climits>
+#include <cstdint>
+#include <cstring>
 
 namespace tabrix {
 
@@ -31,6 +34,35 @@ std::string toUtf8(std::u16string_view utf16)
                        static_cast<int32_t>(utf16.size()), 0xFFFD, nullptr, &status);
     out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
     return out;
+}
+
+bool isUtf8BeyondAscii(std::string_view bytes)
+{
+    const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const auto length = static_cast<std::int64_t>(bytes.size());
+    bool beyondAscii = false;
+    std::int64_t i = 0;
+    while (i < length) {
+        // Tables are mostly ASCII: skip it eight bytes at a time.
+        if (i + 8 <= length) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, s + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        if (s[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        UChar32 c = 0;
+        U8_NEXT(s, i, length, c);
+        if (c < 0)
+            return false;
+        beyondAscii = true;
+    }
+    return beyondAscii;
 }
 
 } // namespace tabrix

@@ -11,4 +11,8 @@ namespace tabrix {
 // Lone surrogates become U+FFFD; never fails.
 [[nodiscard]] std::string toUtf8(std::u16string_view utf16);
 
+// Well-formed UTF-8 holding at least one character beyond ASCII: text that is almost certainly
+// UTF-8 and not a legacy code page. One pass over the bytes.
+[[nodiscard]] bool isUtf8BeyondAscii(std::string_view bytes);
+
 } // namespace tabrix

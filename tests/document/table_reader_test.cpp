@@ -54,10 +54,49 @@ TEST(ReadTableLines, LittleEndianTakesTheFirstByteAsTheCell)
 
 TEST(ReadTableLines, LinesThatFitNoClassAreIgnored)
 {
-    const Snapshot s = read({u"123=A", u"=A", u"", u"41 = A", u"8a40=X", u"ZZ=A", u"1=A", u"# comment",
+    const Snapshot s = read({u"123=A", u"=A", u"", u"41 = A", u"8g40=X", u"ZZ=A", u"1=A", u"# comment",
                              u"0d 0a", u"\uFF14\uFF11=A", u"4\u0661=A", u" ENDS"});
     EXPECT_TRUE(s.tabs.empty());
     EXPECT_TRUE(s.lineBreaks.empty() && s.terminators.empty() && s.extra.empty());
+}
+
+struct CaseOfCodes {
+    const char* name;
+    LineList lines;
+    bool littleEndian;
+    Cells cells;
+    std::u16string extra;
+};
+
+class LowerCaseCodeTest : public testing::TestWithParam<CaseOfCodes> {};
+
+// Real tables write codes in either case; "0a00" and "0A00" are one code.
+TEST_P(LowerCaseCodeTest, HexLettersOfEitherCaseNameTheSameCode)
+{
+    const Snapshot s = read(GetParam().lines, GetParam().littleEndian);
+    EXPECT_EQ(s.cells, GetParam().cells);
+    EXPECT_EQ(s.extra, GetParam().extra);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, LowerCaseCodeTest,
+    testing::Values(
+        CaseOfCodes{"OneByte", {u"0a=Q", u"fF=R"}, false, {{u"**", {{0x0A, u"Q"}, {0xFF, u"R"}}}}, u""},
+        CaseOfCodes{"TwoBytes", {u"8a40=X", u"8A41=Y", u"0a00=Q"}, false,
+                    {{u"8A**", {{0x40, u"X"}, {0x41, u"Y"}}}, {u"0A**", {{0x00, u"Q"}}}}, u""},
+        CaseOfCodes{"ThreeBytes", {u"8aBc0d=Z"}, false, {{u"8ABC**", {{0x0D, u"Z"}}}}, u""},
+        CaseOfCodes{"LittleEndian", {u"40ab=X", u"41AB=Y"}, true, {{u"**AB", {{0x40, u"X"}, {0x41, u"Y"}}}}, u""},
+        CaseOfCodes{"DuplicateOfAnUpperCaseCode", {u"0A00=R", u"0a00=Q"}, false, {{u"0A**", {{0x00, u"R"}}}},
+                    u"0a00=Q\r\n"},
+        CaseOfCodes{"DuplicateOfALowerCaseCode", {u"0a00=Q", u"0A00=R"}, false, {{u"0A**", {{0x00, u"Q"}}}},
+                    u"0A00=R\r\n"}),
+    [](const testing::TestParamInfo<CaseOfCodes>& info) { return info.param.name; });
+
+TEST(ReadTableLines, CodeListLinesStayUpperCaseOnly)
+{
+    const Snapshot s = read({u"0d 0a", u"0D 0A", u"ends", u"0a", u"0A"});
+    EXPECT_EQ(s.lineBreaks, u"0D 0A\r\n");
+    EXPECT_EQ(s.terminators, u"0A\r\n");
 }
 
 TEST(ReadTableLines, DuplicateCodesGoToTheExtraListInFileOrder)

@@ -1,5 +1,6 @@
 // Every published mapping table in tests/data/codepages, byte for byte in both directions.
 
+#include "best_fit_table.h"
 #include "text/codepage.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ std::string dataPath(const std::string& name)
     return std::string(TABRIX_CODEPAGE_DATA) + "/" + name;
 }
 
-std::string bytesOf(unsigned long value, std::size_t digits)
+std::string bytesOfDigits(unsigned long value, std::size_t digits)
 {
     std::string bytes;
     if (digits > 2)
@@ -43,17 +44,6 @@ std::string codePoint(char16_t unit)
     char buffer[8];
     std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(unit));
     return buffer;
-}
-
-std::string hex(std::string_view bytes)
-{
-    std::string out;
-    char buffer[4];
-    for (const unsigned char b : bytes) {
-        std::snprintf(buffer, sizeof buffer, "%02X", b);
-        out += buffer;
-    }
-    return out;
 }
 
 // Lines "0xBYTES<TAB>0xUNICODE<TAB>#name"; a line without the second column is an undefined byte.
@@ -71,34 +61,10 @@ std::vector<Mapping> readMappings(const std::string& file)
         fields >> bytes >> unicode;
         if (!unicode.starts_with("0x"))
             continue;
-        mappings.push_back({bytesOf(std::stoul(bytes, nullptr, 16), bytes.size() - 2),
+        mappings.push_back({bytesOfDigits(std::stoul(bytes, nullptr, 16), bytes.size() - 2),
                             static_cast<char16_t>(std::stoul(unicode, nullptr, 16))});
     }
     return mappings;
-}
-
-// Where a table gives one character several codes, Windows writes the one in its WCTABLE.
-std::map<char16_t, std::string> readPreferredCodes(std::uint16_t codePage)
-{
-    std::map<char16_t, std::string> preferred;
-    std::ifstream in(dataPath("bestfit/bestfit" + std::to_string(codePage) + ".txt"));
-    std::string line;
-    bool inTable = false;
-    while (std::getline(in, line)) {
-        if (line.starts_with("WCTABLE")) {
-            inTable = true;
-            continue;
-        }
-        if (!inTable || !line.starts_with("0x"))
-            continue;
-        std::istringstream fields(line);
-        std::string unicode;
-        std::string bytes;
-        fields >> unicode >> bytes;
-        const unsigned long value = std::stoul(bytes, nullptr, 16);
-        preferred[static_cast<char16_t>(std::stoul(unicode, nullptr, 16))] = bytesOf(value, value > 0xFF ? 4 : 2);
-    }
-    return preferred;
 }
 
 class ReferenceTableTest : public testing::TestWithParam<ReferenceTable> {
@@ -119,38 +85,44 @@ TEST_P(ReferenceTableTest, EveryMappedCodeDecodesToItsCharacter)
 {
     const std::uint16_t codePage = GetParam().codePage;
     for (const Mapping& mapping : m_mappings)
-        EXPECT_EQ(decodeBytes(codePage, mapping.bytes), std::u16string(1, mapping.unit)) << hex(mapping.bytes);
+        EXPECT_EQ(decodeBytes(codePage, mapping.bytes), std::u16string(1, mapping.unit)) << hexBytes(mapping.bytes);
 }
 
 TEST_P(ReferenceTableTest, EveryMappedCharacterEncodesBackAndIsInTheCodePage)
 {
     const std::uint16_t codePage = GetParam().codePage;
-    const std::map<char16_t, std::string> preferred = readPreferredCodes(codePage);
+    // Where a table gives one character several codes, Windows writes the one in its WCTABLE.
+    const std::map<char16_t, std::uint16_t> preferred = readBestFitTable(codePage).encode;
     for (const auto& [unit, codes] : m_codes) {
         std::string expected = codes.front();
         if (codes.size() > 1) {
             ASSERT_TRUE(preferred.contains(unit)) << "no preferred code for " << codePoint(unit);
-            expected = preferred.at(unit);
+            expected = bytesOf(preferred.at(unit));
         }
-        EXPECT_EQ(hex(encodeText(codePage, std::u16string(1, unit))), hex(expected)) << codePoint(unit);
+        EXPECT_EQ(hexBytes(encodeText(codePage, std::u16string(1, unit))), hexBytes(expected)) << codePoint(unit);
         EXPECT_TRUE(IsCharInCodePage(unit, codePage)) << codePoint(unit);
     }
 }
 
+// Where Windows' own table maps a byte the published table leaves undefined (1252's 81, 932's
+// EUDC range), that character is written too: windows_code_page_test.cpp holds those.
 TEST_P(ReferenceTableTest, EveryOtherCharacterBecomesQuestionMarkAndIsNotInTheCodePage)
 {
     const std::uint16_t codePage = GetParam().codePage;
+    const BestFitTable windows = readBestFitTable(codePage);
     std::u16string unmapped;
     for (char32_t c = 0; c <= 0xFFFF; ++c) {
         const auto unit = static_cast<char16_t>(c);
-        if (!m_codes.contains(unit) && unit != u'?' && (unit < 0xD800 || unit > 0xDFFF))
+        std::uint16_t windowsCode = 0;
+        if (!m_codes.contains(unit) && unit != u'?' && (unit < 0xD800 || unit > 0xDFFF)
+            && !windows.roundTrip(unit, windowsCode))
             unmapped.push_back(unit);
     }
     const std::string encoded = encodeText(codePage, unmapped);
     ASSERT_EQ(encoded.size(), unmapped.size());
     const std::size_t firstWritten = encoded.find_first_not_of('?');
     EXPECT_EQ(firstWritten, std::string::npos) << codePoint(unmapped[firstWritten]) << " written as "
-                                               << hex(encoded.substr(firstWritten, 1));
+                                               << hexBytes(encoded.substr(firstWritten, 1));
     for (const char16_t unit : unmapped)
         ASSERT_FALSE(IsCharInCodePage(unit, codePage)) << codePoint(unit);
 }

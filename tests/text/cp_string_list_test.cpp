@@ -52,22 +52,36 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"Utf8MarkNoStrayBom", "\xEF\xBB\xBF\xD0\x96\r\n", 0, 65001, {u"\u0416"}},
         LoadCase{"Utf16OddTrailingByteLost", std::string("\xFF\xFE" "A\0B\0C", 7), 0, 1200, {u"AB"}},
         LoadCase{"MarkOnly", "\xFF\xFE", 0, 1200, {}},
-        LoadCase{"IdentifierLine", "cp932\r\n41=\x82\xA0\r\n", 0, 932, {u"", u"41=\u3042"}},
-        LoadCase{"IdentifierUpperCase", "CP932\r\n41=\x82\xA0\r\n", 0, 932, {u"", u"41=\u3042"}},
-        LoadCase{"IdentifierMixedCase", "Cp932\r\n41=\x82\xA0\r\n", 0, 932, {u"", u"41=\u3042"}},
-        LoadCase{"IdentifierWithLeadingSpaces", "cp  932\r\n41=\x82\xA0", 0, 932, {u"", u"41=\u3042"}},
-        LoadCase{"TrailingSpaceFallsBackTo1251", "cp932 \r\n41=\xC0", 0, 1251, {u"", u"41=\u0410"}},
-        LoadCase{"TrailingSpaceAfter1251", "cp1251 \r\n41=\xC0", 0, 1251, {u"", u"41=\u0410"}},
-        LoadCase{"NotANumberIsConsumedAndFallsBack", "cpX\r\n41=\xC0", 0, 1251, {u"", u"41=\u0410"}},
-        LoadCase{"TooLargeIsConsumedAndFallsBack", "cp99999\r\n41=\xC0", 0, 1251, {u"", u"41=\u0410"}},
-        LoadCase{"UnknownCodePageFallsBack", "cp12345\r\n41=\xC0", 0, 1251, {u"", u"41=\u0410"}},
+        LoadCase{"IdentifierLine", "cp932\r\n41=\x82\xA0\r\n", 0, 932, {u"41=\u3042"}},
+        LoadCase{"IdentifierLineEndsAtLf", "cp932\n41=\x82\xA0\n42=B\n", 0, 932, {u"41=\u3042", u"42=B"}},
+        LoadCase{"IdentifierLineEndsAtCr", "cp932\r41=\x82\xA0\r", 0, 932, {u"41=\u3042"}},
+        LoadCase{"OnlyOneBreakIsConsumed", "cp932\n\r\n41=A", 0, 932, {u"", u"41=A"}},
+        LoadCase{"IdentifierUpperCase", "CP932\r\n41=\x82\xA0\r\n", 0, 932, {u"41=\u3042"}},
+        LoadCase{"IdentifierMixedCase", "Cp932\r\n41=\x82\xA0\r\n", 0, 932, {u"41=\u3042"}},
+        LoadCase{"IdentifierWithLeadingSpaces", "cp  932\r\n41=\x82\xA0", 0, 932, {u"41=\u3042"}},
+        LoadCase{"TrailingSpaceFallsBackTo1251", "cp932 \r\n41=\xC0", 0, 1251, {u"41=\u0410"}},
+        LoadCase{"TrailingSpaceAfter1251", "cp1251 \r\n41=\xC0", 0, 1251, {u"41=\u0410"}},
+        LoadCase{"NotANumberIsConsumedAndFallsBack", "cpX\r\n41=\xC0", 0, 1251, {u"41=\u0410"}},
+        LoadCase{"NotANumberIsConsumedUpToLf", "cpX\n41=\xC0\n", 0, 1251, {u"41=\u0410"}},
+        LoadCase{"TooLargeIsConsumedAndFallsBack", "cp99999\r\n41=\xC0", 0, 1251, {u"41=\u0410"}},
+        LoadCase{"UnknownCodePageFallsBack", "cp12345\r\n41=\xC0", 0, 1251, {u"41=\u0410"}},
         // UTF-16 is not a byte code page, so an identifier cannot select it.
-        LoadCase{"Utf16IsNoIdentifier", "cp1200\r\n41=\xC0", 0, 1251, {u"", u"41=\u0410"}},
+        LoadCase{"Utf16IsNoIdentifier", "cp1200\r\n41=\xC0", 0, 1251, {u"41=\u0410"}},
         LoadCase{"IdentifierWithoutLineBreakAtTheEnd", "cp932", 0, 932, {}},
-        LoadCase{"IdentifierEndsAtCrOnly", "cp1252\n41=A\r\n42=\xC0", 0, 1251, {u"", u"42=\u0410"}},
+        // An identifier line selects its code page even when the rest would pass for UTF-8.
+        LoadCase{"IdentifierBeforeUtf8Bytes", "cp1251\n41=\xD0\x96\n", 0, 1251, {u"41=\u0420\u2013"}},
         LoadCase{"TableLineIsNoIdentifier", "37=X\r\n", 0, 1251, {u"37=X"}},
+        LoadCase{"Utf8WithoutMark", "41=\xD0\x96\r\n8140=\xE3\x81\x82\r\n", 0, 65001, {u"41=\u0416", u"8140=\u3042"}},
+        LoadCase{"Utf8FourByteSequence", "41=\xF0\x9F\x98\x80", 0, 65001, {u"41=\U0001F600"}},
+        LoadCase{"ShortUtf8WithoutMark", "\xD0\x96", 0, 65001, {u"\u0416"}},
+        LoadCase{"PlainAsciiStays1251", "41=A\r\n42=B\r\n", 0, 1251, {u"41=A", u"42=B"}},
+        LoadCase{"InvalidUtf8Is1251", "41=\xD0\x96\r\n42=\xD0\r\n", 0, 1251, {u"41=\u0420\u2013", u"42=\u0420"}},
+        LoadCase{"OverlongUtf8Is1251", "41=\xC0\xAF", 0, 1251, {u"41=\u0410\u0407"}},
+        LoadCase{"EncodedSurrogateIs1251", "41=\xED\xA0\x80", 0, 1251, {u"41=\u043D\u00A0\u0402"}},
+        LoadCase{"CyrillicTextIn1251", "41=\xCF\xF0\xE8\xE2\xE5\xF2\r\n", 0, 1251, {u"41=\u041F\u0440\u0438\u0432\u0435\u0442"}},
+        LoadCase{"ForcedCodePageOverridesUtf8Detection", "41=\xD0\x96", 1251, 1251, {u"41=\u0420\u2013"}},
         LoadCase{"ForcedCodePageStillSkipsTheMark", "\xEF\xBB\xBF\xC0\xC1", 1252, 1252, {u"\u00C0\u00C1"}},
-        LoadCase{"ForcedCodePageStillSkipsTheIdentifier", "cp932\r\n\xC0", 1251, 1251, {u"", u"\u0410"}},
+        LoadCase{"ForcedCodePageStillSkipsTheIdentifier", "cp932\r\n\xC0", 1251, 1251, {u"\u0410"}},
         LoadCase{"ForcedUtf16Le", std::string("A\0B\0", 4), 1200, 1200, {u"AB"}},
         LoadCase{"MixedLineBreaks", "a\r\nb\rc\nd", 0, 1251, {u"a", u"b", u"c", u"d"}},
         LoadCase{"EmptyLinesKept", "a\r\n\r\n\nb\r\n", 0, 1251, {u"a", u"", u"", u"b"}},
@@ -114,7 +128,8 @@ TEST(TCPStringList, DetectCodePageLeavesThePositionAfterWhatItRecognised)
         std::size_t position;
     };
     for (const Case& c : {Case{"\xFF\xFE" "A\0", 0, 1200, 2}, Case{"\xEF\xBB\xBF" "A", 0, 65001, 3},
-                          Case{"cp932\r\nX", 0, 932, 6}, Case{"cpX\r\nX", 0, 1251, 4}, Case{"cp932", 0, 932, 5},
+                          Case{"cp932\r\nX", 0, 932, 7}, Case{"cp932\nX", 0, 932, 6}, Case{"cp932\rX", 0, 932, 6},
+                          Case{"cpX\r\nX", 0, 1251, 5}, Case{"cp932", 0, 932, 5}, Case{"\xD0\x96", 0, 65001, 0},
                           Case{"41=A\r\n", 0, 1251, 0}, Case{"xx\xFE\xFF" "A", 2, 1201, 4}}) {
         std::size_t position = c.start;
         EXPECT_EQ(TCPStringList::DetectCodePage(c.bytes, position), c.codePage) << c.bytes;
@@ -216,10 +231,7 @@ TEST_P(RoundTripTest, SavedLinesLoadBackWithTheirCodePage)
     TCPStringList loaded;
     ASSERT_TRUE(loaded.LoadFromFl(file, 0));
     EXPECT_EQ(loaded.LastCodePage, codePage);
-    std::vector<std::u16string> expected = saved.lines.toVector();
-    if (codePage != 1200 && codePage != 1201 && codePage != 65001)
-        expected.insert(expected.begin(), u"");   // the LF after the identifier line's CR
-    EXPECT_EQ(loaded.lines, expected);
+    EXPECT_EQ(loaded.lines, saved.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, RoundTripTest, testing::Values(1200, 1201, 65001, 1251, 932, 936, 949, 950, 866, 1361, 54936, 50220));
