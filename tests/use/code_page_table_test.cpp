@@ -1,6 +1,7 @@
-// The generated table of a code page against Microsoft's published mapping tables.
+// The generated table of a code page against Microsoft's published mapping tables and Windows' own.
 
 #include "use/code_page_table.h"
+#include "../text/best_fit_table.h"
 #include "document/hex.h"
 #include "document/table_model.h"
 #include "use/table_codes.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -62,6 +64,17 @@ CodeMap expectedTable(std::uint16_t codePage)
             continue;
         mapped[codeText(bytes)] = unit;
         ++codesOf[unit];
+    }
+    // Windows' own table also writes a few codes the published one leaves undefined (1255's CA).
+    const BestFitTable windows = readBestFitTable(codePage);
+    for (const auto& [code, unit] : windows.decode) {
+        std::uint16_t written = 0;
+        const int8_t type = u_charType(unit);
+        char field[8];
+        std::snprintf(field, sizeof field, "0x%X", static_cast<unsigned>(code));
+        if (windows.roundTrip(unit, written) && written == code && type != U_CONTROL_CHAR && type != U_PRIVATE_USE_CHAR
+            && mapped.try_emplace(codeText(field), unit).second)
+            ++codesOf[unit];
     }
     CodeMap expected;
     for (const auto& [code, unit] : mapped) {
