@@ -5,6 +5,7 @@
 #include "use/table_file.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -94,8 +95,12 @@ TestOnFileDialog::TestOnFileDialog(const TableModel& table, ChooseFile chooseFil
     form->addRow(QStringLiteral("Length:"), m_length);
 
     m_text = makeView(this, QStringLiteral("Decoded text"));
+    m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);   // a string without line-break codes is one long line
     m_hex = makeView(this, QStringLiteral("Bytes"));
     m_hex->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Room for a whole line: the offset and sixteen bytes.
+    m_hex->setMinimumWidth(QFontMetrics(m_hex->font()).horizontalAdvance(QString(58, QLatin1Char('0')))
+                           + 2 * m_hex->frameWidth() + m_hex->document()->documentMargin() * 2 + 24);
     auto* views = new QSplitter(Qt::Horizontal, this);
     views->addWidget(m_text);
     views->addWidget(m_hex);
