@@ -144,9 +144,16 @@ bool TestOnFileDialog::openFile(const QString& fileName)
     return true;
 }
 
+void TestOnFileDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    refresh();
+}
+
 void TestOnFileDialog::refresh()
 {
-    if (!m_haveFile)
+    // A closed dialog decodes nothing: it catches up when it is shown again.
+    if (!m_haveFile || !isVisible())
         return;
     const std::optional<qulonglong> offset = parseCount(m_offset->text());
     const std::optional<qulonglong> length =

@@ -42,6 +42,9 @@ public slots:
     // Decodes the chosen bytes again with the table as it is now.
     void refresh();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void browse();
 
