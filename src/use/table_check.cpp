@@ -234,11 +234,21 @@ private:
             if (!m_table.isBlockTab(t) || m_table.grid(m_table.GridOfTab(t)).isEmpty()
                 || parseBlockCaption(m_table.tabCaption(t), prefix))
                 continue;
-            findings.push_back({0, FindingKind::LongCode, m_table.tabCaption(t), {},
-                                u"The codes of block " + m_table.tabCaption(t) + u" are longer than "
+            const std::u16string& caption = m_table.tabCaption(t);
+            const TGrid& grid = m_table.grid(m_table.GridOfTab(t));
+            int cell = 0;
+            while (grid.cell(cell).empty())
+                ++cell;
+            // The code of the block's first cell, as the file writes it.
+            const std::u16string code = caption.starts_with(u"**") ? hexByte(cell) + caption.substr(2)
+                                                                   : caption.substr(0, caption.size() - 2) + hexByte(cell);
+            const auto line = m_where.cellLine.find(code);
+            findings.push_back({line == m_where.cellLine.end() ? 0 : line->second, FindingKind::LongCode, code,
+                                std::u16string(grid.cell(cell)),
+                                u"The codes of block " + caption + u" are longer than "
                                     + ascii(std::to_string(kMaxCodeBytes))
                                     + u" bytes: decoding and encoding leave them out.",
-                                t, -1});
+                                t, cell});
         }
     }
 

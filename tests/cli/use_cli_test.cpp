@@ -116,7 +116,7 @@ TEST_F(CliUse, CheckListsFindingsWithLineNumbersOrAsJson)
     r = runCli("check --json '" + fixture + "'");
     EXPECT_EQ(r.status, 1) << r.err;
     const nlohmann::json findings = nlohmann::json::parse(r.out);
-    ASSERT_EQ(findings.size(), 14U);
+    ASSERT_EQ(findings.size(), 15U);
     EXPECT_EQ(findings[0]["line"], 4);
     EXPECT_EQ(findings[0]["kind"], "ignored-line");
     EXPECT_EQ(findings[0]["text"], "# a comment");

@@ -46,8 +46,9 @@ TEST(Check, FindsOneOfEachKindOnItsLine)
         {13, FindingKind::ControlCharacter, u"43", u"U+0009"},
         {15, FindingKind::BadControlCode, u"", u"\"0D 0\" is not a code"},
         {16, FindingKind::ShadowedCode, u"00", u"string terminator"},
-        {19, FindingKind::IgnoredLine, u"", u"after \"ends\""},
+        {17, FindingKind::LongCode, u"0102030405", u"longer than 4 bytes"},
         {20, FindingKind::IgnoredLine, u"", u"after \"ends\""},
+        {21, FindingKind::IgnoredLine, u"", u"after \"ends\""},
     };
     ASSERT_EQ(findings.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -71,7 +72,7 @@ TEST(Check, WithoutTheFileFindsTheSameInTheTableWithoutLines)
     TableFile file;
     ASSERT_TRUE(openTableFile(fixturePath(), 0, table, file, nullptr));
     const std::vector<Finding> findings = checkTable(table);
-    ASSERT_EQ(findings.size(), 6U);
+    ASSERT_EQ(findings.size(), 7U);
     for (const Finding& finding : findings) {
         EXPECT_EQ(finding.line, 0);
         EXPECT_NE(finding.kind, FindingKind::IgnoredLine);
