@@ -117,7 +117,7 @@ std::u16string ignoredReason(std::u16string_view line)
     }
     if (eq % 2 != 0)
         return u"the code before \"=\" has an odd number of digits";
-    return u"the code's leading bytes are written in lower-case letters";
+    return u"the reader does not take it as a table entry";
 }
 
 // What the check knows of the file a table came from.
