@@ -5,6 +5,8 @@
 //   bench_codepage --write-tables DIR   writes the three files into DIR and exits
 //   bench_codepage [benchmark flags]    uses $TABRIX_BENCH_TABLES (default /tmp/tabrix-bench-tables)
 
+#include "document/table_model.h"
+#include "document/table_reader.h"
 #include "table_generator.h"
 #include "text/codepage.h"
 #include "text/cp_string_list.h"
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -82,6 +85,32 @@ void BM_LoadTable(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_LoadTable)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Opening as the editor does: the file loaded, then read into an empty table.
+void BM_OpenTable(benchmark::State& state)
+{
+    const TableFile& file = kFiles[state.range(0)];
+    const std::filesystem::path path = tableFolder() / file.name;
+    if (!std::filesystem::exists(path)) {
+        state.SkipWithError("run with --write-tables first");
+        return;
+    }
+    state.SetLabel(std::to_string(file.codePage));
+    for (auto _ : state) {
+        auto table = std::make_unique<TableModel>();
+        {
+            TCPStringList list;
+            if (!list.LoadFromFl(path, 0) || list.LastCodePage != file.codePage)
+                state.SkipWithError("the table did not load as written");
+            ReadTableLines(*table, list.lines);
+        }
+        benchmark::DoNotOptimize(table->tabCount());
+        state.PauseTiming();
+        table.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenTable)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DecodeBytes(benchmark::State& state)
 {

@@ -71,11 +71,14 @@ int convert(const Args& args)
     if (files.size() != 2)
         return fail(std::string("expected IN and OUT\n") + kUsage);
 
-    TCPStringList list;
     std::string error;
-    if (!list.LoadFromFl(files[0], fromCodePage.value_or(0), &error))
-        return fail(error);
-    ReadTableLines(table, list.lines);
+    {
+        // The file's lines go once they are in the table: saving must not hold them beside it.
+        TCPStringList list;
+        if (!list.LoadFromFl(files[0], fromCodePage.value_or(0), &error))
+            return fail(error);
+        ReadTableLines(table, list.lines);
+    }
 
     bool declined = false;
     const ConfirmLostCharacters confirm = [&](const TLCA& lost, bool) {

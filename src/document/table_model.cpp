@@ -127,8 +127,10 @@ void TGrid::setCell(int c, std::u16string_view text)
     }
     if (text.size() > UINT32_MAX)
         throw std::length_error("cell text too long");
-    if (!m_store)
+    if (!m_store) {
         m_store = std::make_unique<Store>();
+        m_store->slots.reserve(4);   // skips the smallest regrowths of the blocks being filled
+    }
     Store& store = *m_store;
 
     Store::Slot slot;

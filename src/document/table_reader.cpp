@@ -6,7 +6,8 @@
 #include <unicode/ustring.h>
 
 #include <string_view>
-#include <unordered_map>
+#include <functional>
+#include <vector>
 
 namespace tabrix {
 
@@ -31,16 +32,63 @@ void appendLine(std::u16string& text, std::u16string_view line)
     text.append(kCrLf);
 }
 
+// The block of each prefix, kept as indices into the captions themselves (open addressing): a table
+// of 32,768 blocks costs no allocation per block and no second copy of its captions.
+class PrefixIndex {
+public:
+    explicit PrefixIndex(const TArrayOfWideString& captions) : m_captions(captions), m_slots(1024, -1) {}
+
+    // The block of `prefix`; when it has none yet, `next` becomes its block and -1 is returned.
+    int findOrAdd(std::u16string_view prefix, int next)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = std::hash<std::u16string_view>{}(prefix) & mask;; i = (i + 1) & mask) {
+            const int block = m_slots[i];
+            if (block == -1) {
+                m_slots[i] = next;
+                ++m_count;
+                return -1;
+            }
+            if (m_captions[static_cast<std::size_t>(block)] == prefix)
+                return block;
+        }
+    }
+
+private:
+    void grow()
+    {
+        std::vector<int> slots(m_slots.size() * 2, -1);
+        const std::size_t mask = slots.size() - 1;
+        for (const int block : m_slots) {
+            if (block == -1)
+                continue;
+            std::size_t i = std::hash<std::u16string_view>{}(m_captions[static_cast<std::size_t>(block)]) & mask;
+            while (slots[i] != -1)
+                i = (i + 1) & mask;
+            slots[i] = block;
+        }
+        m_slots = std::move(slots);
+    }
+
+    const TArrayOfWideString& m_captions;
+    std::vector<int> m_slots;
+    std::size_t m_count = 0;
+};
+
 } // namespace
 
 void ReadTableLines(TableModel& table, const LineList& lines)
 {
     const bool littleEndian = table.options.littleEndian;
     TArrayOfWideString captions;
-    std::unordered_map<std::u16string, int> blockOfPrefix;
+    PrefixIndex blockOfPrefix(captions);
     std::u16string lineBreaks;
     std::u16string terminators;
     std::u16string displaced;
+    std::u16string lastPrefix;
+    int lastBlock = -1;
 
     for (auto it = lines.begin(); it != lines.end(); ++it) {
         const std::u16string_view line = *it;
@@ -84,15 +132,22 @@ void ReadTableLines(TableModel& table, const LineList& lines)
                 ch = static_cast<char16_t>(ch - u'a' + u'A');
         }
         const HexValue cell = ParseHex(cellText);
-        if (cell.error || !IsTabPrefix(prefix))
+        if (cell.error)
             continue;
-
-        auto [found, isNew] = blockOfPrefix.try_emplace(std::move(prefix), static_cast<int>(captions.size()));
-        if (isNew) {
-            captions.push_back(found->first);
-            table.AddGrid();
+        // Entries of one block mostly stand together: a prefix like the last one needs no lookup.
+        if (lastBlock == -1 || prefix != lastPrefix) {
+            if (!IsTabPrefix(prefix))
+                continue;
+            const int next = static_cast<int>(captions.size());
+            lastBlock = blockOfPrefix.findOrAdd(prefix, next);
+            if (lastBlock == -1) {
+                lastBlock = next;
+                captions.push_back(prefix);
+                table.AddGrid();
+            }
+            lastPrefix = std::move(prefix);
         }
-        TGrid& grid = table.grid(found->second);
+        TGrid& grid = table.grid(lastBlock);
         if (!grid.cell(static_cast<int>(cell.value)).empty())
             appendLine(displaced, line);
         else

@@ -3,7 +3,8 @@
 #include "document/hex.h"
 #include "document/table_model.h"
 #include "text/codepage.h"
-#include "text/cp_string_list.h"
+#include "text/encoded_lines.h"
+#include "text/safe_file.h"
 
 #include <algorithm>
 
@@ -28,17 +29,63 @@ void forEachLine(std::u16string_view text, F&& f)
         f(text.substr(start));
 }
 
-void appendNonEmptyLines(std::u16string_view text, LineList& lines)
+template <typename F>
+void forEachNonEmptyLine(std::u16string_view text, F&& emit)
 {
     forEachLine(text, [&](std::u16string_view line) {
         if (!line.empty())
-            lines.push_back(line);
+            emit(line);
     });
 }
 
 bool isUnicodeCodePage(std::uint16_t codePage)
 {
     return codePage == kUtf16Le || codePage == kUtf16Be || codePage == kUtf7 || codePage == kUtf8;
+}
+
+// Calls emit(line) for each line of the table file: blocks in order, then the Extra List, then
+// the code lists. The saving path and BuildTableLines share it.
+template <typename F>
+void forEachTableLine(const TableModel& table, F&& emit)
+{
+    std::u16string line;
+    for (int g = 0; g < static_cast<int>(table.Grids().size()); ++g) {
+        const TGrid& grid = table.grid(g);
+        if (!grid.hasStorage())
+            continue;
+        const std::u16string_view caption = table.tabCaption(table.TabOfGrid(g));
+        // The caption alone decides where the cell's byte goes, whatever the reading option.
+        std::u16string_view head;
+        std::u16string_view tail;
+        if (caption.size() > 2) {
+            if (caption.starts_with(u"**"))
+                tail = caption.substr(2);
+            else
+                head = caption.substr(0, caption.size() - 2);
+        }
+        for (int c = 0; c < TGrid::kCells; ++c) {
+            const std::u16string_view text = grid.cell(c);
+            if (text.empty())
+                continue;
+            line.clear();
+            line.append(head).append(hexByte(c)).append(tail).append(u"=").append(text);
+            emit(std::u16string_view(line));
+        }
+    }
+
+    if (table.ExtraListTabIndex() != -1) {
+        const std::u16string extra = PrepareExtraList(table.OtherMemo());
+        if (extra.empty())
+            emit(std::u16string_view());
+        else
+            forEachLine(extra, emit);
+    }
+
+    if (table.LexmoraTabIndex() != -1) {
+        forEachNonEmptyLine(table.Memorazr(), emit);
+        emit(std::u16string_view(u"ends"));
+        forEachNonEmptyLine(table.Memookon(), emit);
+    }
 }
 
 } // namespace
@@ -61,45 +108,7 @@ void BuildTableLines(const TableModel& table, LineList& lines)
         }
     }
     lines.reserve(lines.size() + entries + 16, units + 1024);
-
-    std::u16string line;
-    for (int g = 0; g < static_cast<int>(table.Grids().size()); ++g) {
-        const TGrid& grid = table.grid(g);
-        if (!grid.hasStorage())
-            continue;
-        const std::u16string_view caption = table.tabCaption(table.TabOfGrid(g));
-        // The caption alone decides where the cell's byte goes, whatever the reading option.
-        std::u16string_view head;
-        std::u16string_view tail;
-        if (caption.size() > 2) {
-            if (caption.starts_with(u"**"))
-                tail = caption.substr(2);
-            else
-                head = caption.substr(0, caption.size() - 2);
-        }
-        for (int c = 0; c < TGrid::kCells; ++c) {
-            const std::u16string_view text = grid.cell(c);
-            if (text.empty())
-                continue;
-            line.clear();
-            line.append(head).append(hexByte(c)).append(tail).append(u"=").append(text);
-            lines.push_back(line);
-        }
-    }
-
-    if (table.ExtraListTabIndex() != -1) {
-        const std::u16string extra = PrepareExtraList(table.OtherMemo());
-        if (extra.empty())
-            lines.push_back({});
-        else
-            forEachLine(extra, [&](std::u16string_view extraLine) { lines.push_back(extraLine); });
-    }
-
-    if (table.LexmoraTabIndex() != -1) {
-        appendNonEmptyLines(table.Memorazr(), lines);
-        lines.push_back(u"ends");
-        appendNonEmptyLines(table.Memookon(), lines);
-    }
+    forEachTableLine(table, [&](std::u16string_view line) { lines.push_back(line); });
 }
 
 std::u16string PrepareExtraList(std::u16string_view text)
@@ -178,9 +187,10 @@ bool SaveTable(TableModel& table, const std::u16string& fileName, bool closing, 
             return true;
     }
 
-    TCPStringList list;
-    BuildTableLines(table, list.lines);
-    if (!list.SaveToFileExAdv(std::filesystem::path(fileName), codePage, NeedCodePageLine(table), error))
+    // Converted as the lines are made: the table's text never exists whole in UTF-16.
+    EncodedLines bytes(codePage, NeedCodePageLine(table));
+    forEachTableLine(table, [&](std::u16string_view line) { bytes.addLine(line); });
+    if (!writeFileSafely(std::filesystem::path(fileName), bytes.finish(), error))
         return false;
 
     table.TableFileName = fileName;

@@ -2,6 +2,7 @@
 
 #include "text/codepage.h"
 #include "text/big_buffer.h"
+#include "text/encoded_lines.h"
 #include "text/safe_file.h"
 #include "text/utf.h"
 
@@ -80,18 +81,6 @@ bool readWholeFile(const std::filesystem::path& fileName, std::string& bytes, st
     return true;
 }
 
-void appendUtf16(std::string& out, std::u16string_view text, bool bigEndian)
-{
-    const std::size_t start = out.size();
-    out.resize(start + text.size() * 2);
-    char* o = out.data() + start;
-    for (const char16_t unit : text) {
-        const char16_t ordered = bigEndian ? TCPStringList::SwapBytes(unit) : unit;
-        *o++ = static_cast<char>(ordered & 0xFF);
-        *o++ = static_cast<char>(ordered >> 8);
-    }
-}
-
 } // namespace
 
 std::uint16_t TCPStringList::DetectCodePage(std::string_view bytes, std::size_t& position)
@@ -135,7 +124,7 @@ char16_t TCPStringList::SwapBytes(char16_t unit)
     return static_cast<char16_t>((unit << 8) | (unit >> 8));
 }
 
-void TCPStringList::LoadFromStr_BOM(std::string_view bytes, bool WithBOM, std::uint16_t codePage)
+std::u16string TCPStringList::decodeDetected(std::string_view bytes, bool WithBOM, std::uint16_t codePage)
 {
     std::size_t position = 0;
     std::uint16_t decodeAs = kUtf16Le;
@@ -144,46 +133,47 @@ void TCPStringList::LoadFromStr_BOM(std::string_view bytes, bool WithBOM, std::u
         decodeAs = codePage != 0 ? codePage : detected;
         LastCodePage = decodeAs;
     }
+    return decodeBytes(decodeAs, bytes.substr(position));
+}
+
+void TCPStringList::LoadFromStr_BOM(std::string_view bytes, bool WithBOM, std::uint16_t codePage)
+{
     // The decoded text becomes the list's storage: the table is in memory once, not once per line.
-    lines = LineList::fromText(decodeBytes(decodeAs, bytes.substr(position)));
+    lines = LineList::fromText(decodeDetected(bytes, WithBOM, codePage));
 }
 
 bool TCPStringList::LoadFromFl(const std::filesystem::path& fileName, std::uint16_t codePage, std::string* error)
 {
-    std::string bytes;
-    std::string reason;
-    if (!readWholeFile(fileName, bytes, reason)) {
+    const std::uint16_t lastCodePage = LastCodePage;
+    std::u16string text;
+    {
+        // The file's bytes go before the lines are split, so that a large table is never in
+        // memory three times over.
+        std::string bytes;
+        std::string reason;
+        if (!readWholeFile(fileName, bytes, reason)) {
+            if (error != nullptr)
+                *error = std::move(reason);
+            return false;
+        }
+        text = decodeDetected(bytes, true, codePage);
+    }
+    if (text.size() > LineList::kMaxUnits) {
+        LastCodePage = lastCodePage;
         if (error != nullptr)
-            *error = std::move(reason);
+            *error = "cannot read '" + fileName.string() + "': the file is too large";
         return false;
     }
-    LoadFromStr_BOM(bytes, true, codePage);
+    lines = LineList::fromText(std::move(text));
     return true;
 }
 
 std::string TCPStringList::toBytes(std::uint32_t codePage, bool AddAnsiIdent) const
 {
-    const std::u16string text = lines.text();
-
-    std::string out;
-    switch (codePage) {
-    case kUtf16Le:
-        out = "\xFF\xFE";
-        appendUtf16(out, text, false);
-        return out;
-    case kUtf16Be:
-        out = "\xFE\xFF";
-        appendUtf16(out, text, true);
-        return out;
-    case kUtf8:
-        return "\xEF\xBB\xBF" + encodeText(kUtf8, text);
-    default:
-        if (AddAnsiIdent)
-            out = "cp" + std::to_string(codePage) + "\r\n";
-        if (codePage <= 0xFFFF)
-            out += encodeText(static_cast<std::uint16_t>(codePage), text);
-        return out;
-    }
+    EncodedLines bytes(codePage, AddAnsiIdent);
+    for (const std::u16string_view line : lines)
+        bytes.addLine(line);
+    return bytes.finish();
 }
 
 bool TCPStringList::SaveToFileExAdv(const std::filesystem::path& fileName, std::uint32_t codePage, bool AddAnsiIdent,

@@ -40,6 +40,10 @@ public:
     // after what was recognised.
     [[nodiscard]] static std::uint16_t DetectCodePage(std::string_view bytes, std::size_t& position);
     [[nodiscard]] static char16_t SwapBytes(char16_t unit);
+
+private:
+    // The text of the bytes after detection (WithBOM) or as UTF-16 LE; sets LastCodePage when detecting.
+    [[nodiscard]] std::u16string decodeDetected(std::string_view bytes, bool WithBOM, std::uint16_t codePage);
 };
 
 } // namespace tabrix

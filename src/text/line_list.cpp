@@ -22,6 +22,8 @@ LineList& LineList::operator=(std::initializer_list<std::u16string_view> lines)
 
 LineList LineList::fromText(std::u16string text)
 {
+    if (text.size() > kMaxUnits)
+        throw std::length_error("text too long for a line list");
     LineList list;
     std::size_t end = text.find(u'\0');
     if (end == std::u16string::npos)
@@ -32,13 +34,13 @@ LineList LineList::fromText(std::u16string text)
         const char16_t ch = text[i];
         if (ch != u'\r' && ch != u'\n')
             continue;
-        list.m_spans.push_back({start, i - start});
+        list.m_spans.push_back(span(start, i - start));
         if (ch == u'\r' && i + 1 < end && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < end)
-        list.m_spans.push_back({start, end - start});
+        list.m_spans.push_back(span(start, end - start));
     list.m_text = std::move(text);
     return list;
 }
@@ -60,7 +62,11 @@ void LineList::push_back(std::u16string_view line)
     } else {
         m_text.append(line);
     }
-    m_spans.push_back({m_text.size() - line.size(), line.size()});
+    if (m_text.size() > kMaxUnits) {
+        m_text.resize(m_text.size() - line.size());
+        throw std::length_error("text too long for a line list");
+    }
+    m_spans.push_back(span(m_text.size() - line.size(), line.size()));
 }
 
 void LineList::reserve(std::size_t lines, std::size_t units)
@@ -78,8 +84,8 @@ void LineList::clear()
 std::u16string LineList::text() const
 {
     std::size_t length = 0;
-    for (const Span& span : m_spans)
-        length += span.length + 2;
+    for (const Span& bounds : m_spans)
+        length += bounds.length + 2;
     std::u16string joined;
     reserveBig(joined, length);
     for (std::u16string_view line : *this)

@@ -3,6 +3,7 @@
 // and one for the line bounds, not a million strings.
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -49,6 +50,9 @@ public:
     };
     using iterator = const_iterator;
 
+    // The longest text a list can hold (4 GiB of UTF-16); longer throws std::length_error.
+    static constexpr std::size_t kMaxUnits = UINT32_MAX;
+
     LineList() = default;
     LineList(std::initializer_list<std::u16string_view> lines);
     LineList& operator=(std::initializer_list<std::u16string_view> lines);
@@ -61,7 +65,7 @@ public:
     [[nodiscard]] bool empty() const { return m_spans.empty(); }
     [[nodiscard]] std::u16string_view operator[](std::size_t i) const
     {
-        return std::u16string_view(m_text).substr(m_spans[i].start, m_spans[i].length);
+        return {m_text.data() + m_spans[i].start, m_spans[i].length};
     }
     [[nodiscard]] std::u16string_view at(std::size_t i) const;
     [[nodiscard]] std::u16string_view front() const { return (*this)[0]; }
@@ -81,10 +85,17 @@ public:
     friend bool operator==(const LineList& a, const std::vector<std::u16string>& b);
 
 private:
+    // Eight bytes a line: the bounds of 8.4 million lines cost 64 MiB, not 128. Texts are limited
+    // to kMaxUnits, which no table comes near.
     struct Span {
-        std::size_t start;
-        std::size_t length;
+        std::uint32_t start;
+        std::uint32_t length;
     };
+    // Callers keep every bound within kMaxUnits.
+    static Span span(std::size_t start, std::size_t length)
+    {
+        return {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length)};
+    }
     std::u16string m_text;
     std::vector<Span> m_spans;
 };

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <random>
@@ -138,7 +140,8 @@ class RoundTrip : public ::testing::TestWithParam<CodePageCase> {};
 
 TEST_P(RoundTrip, GeneratedTablesKeepEveryEntry)
 {
-    const fs::path file = fs::path(::testing::TempDir()) / ("tabrix_round_trip_" + std::to_string(GetParam().codePage) + ".tbl");
+    const fs::path file = fs::path(::testing::TempDir())
+        / ("tabrix_round_trip_" + std::to_string(::getpid()) + "_" + std::to_string(GetParam().codePage) + ".tbl");
     Generator generator{std::mt19937(GetParam().codePage), GetParam().alphabet};
     for (int iteration = 0; iteration < 150; ++iteration) {
         TableModel written;
@@ -179,7 +182,7 @@ TEST(RoundTrip, ExampleTablesSurviveSavingInTheirOwnCodePage)
         ASSERT_GT(table.tabCount(), 0) << name;
         EXPECT_TRUE(FindLostCharacters(table, original.LastCodePage).empty()) << name;
 
-        const fs::path copy = fs::path(::testing::TempDir()) / name;
+        const fs::path copy = fs::path(::testing::TempDir()) / (std::to_string(::getpid()) + "_" + name);
         ASSERT_TRUE(SaveTable(table, copy.u16string(), false, original.LastCodePage, {}, &error)) << error;
         TCPStringList again;
         ASSERT_TRUE(again.LoadFromFl(copy, 0, &error)) << error;

@@ -1,0 +1,66 @@
+// What the editor holds after opening a table: resident memory before and after OpenTable, and
+// the time from the call to the first tab shown. One table per process, so that the figures are
+// that table's own.
+//
+//   bench_open_memory FILE
+
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+double residentMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kib = 0;
+            status >> kib;
+            return kib / 1024.0;
+        }
+        status.ignore(1 << 20, '\n');
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: bench_open_memory FILE\n");
+        return 2;
+    }
+    QTemporaryDir dir;
+    tabrix::MainFormSetup setup;
+    setup.programDir = dir.path();
+    setup.configFile = dir.filePath(QStringLiteral("config.ini"));
+    tabrix::TMainForm window(std::move(setup));
+    window.show();
+    QApplication::processEvents();
+    const double before = residentMiB();
+
+    QElapsedTimer timer;
+    timer.start();
+    if (!window.OpenTable(QString::fromLocal8Bit(argv[1]), false))
+        return 1;
+    window.repaint();
+    QApplication::processEvents();
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+
+    std::printf("window_MiB %.1f  after_open_MiB %.1f  open_ms %.1f  tabs %d\n", before, residentMiB(), ms,
+                window.table().tabCount());
+    window.table().TableSaved = true;
+    return 0;
+}

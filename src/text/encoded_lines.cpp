@@ -1,0 +1,83 @@
+#include "text/encoded_lines.h"
+
+#include "text/codepage.h"
+
+namespace tabrix {
+
+namespace {
+
+// Code pages whose output depends on what came before a line break: ISO-2022-KR announces its
+// character set once at the start, HZ and ISCII carry their mode across lines. Converted in
+// pieces, their bytes would differ from converting the whole text; the test of every code page
+// pins which ones these are.
+bool hasShiftStates(std::uint32_t codePage)
+{
+    return codePage == 50225 || codePage == 52936 || (codePage >= 57002 && codePage <= 57011);
+}
+
+void appendUtf16(std::string& out, std::u16string_view text, bool bigEndian)
+{
+    const std::size_t start = out.size();
+    out.resize(start + text.size() * 2);
+    char* o = out.data() + start;
+    for (const char16_t unit : text) {
+        const auto low = static_cast<char>(unit & 0xFF);
+        const auto high = static_cast<char>(unit >> 8);
+        *o++ = bigEndian ? high : low;
+        *o++ = bigEndian ? low : high;
+    }
+}
+
+} // namespace
+
+EncodedLines::EncodedLines(std::uint32_t codePage, bool AddAnsiIdent, std::size_t chunkUnits)
+    : m_codePage(codePage), m_chunkUnits(chunkUnits), m_wholeText(hasShiftStates(codePage))
+{
+    switch (codePage) {
+    case kUtf16Le:
+        m_bytes = "\xFF\xFE";
+        break;
+    case kUtf16Be:
+        m_bytes = "\xFE\xFF";
+        break;
+    case kUtf8:
+        m_bytes = "\xEF\xBB\xBF";
+        break;
+    default:
+        if (AddAnsiIdent)
+            m_bytes = "cp" + std::to_string(codePage) + "\r\n";
+        break;
+    }
+}
+
+void EncodedLines::addLine(std::u16string_view line)
+{
+    m_chunk.append(line).append(u"\r\n");
+    // Chunks end after a line break, never inside a surrogate pair.
+    if (!m_wholeText && m_chunk.size() >= m_chunkUnits)
+        convertChunk();
+}
+
+void EncodedLines::convertChunk()
+{
+    switch (m_codePage) {
+    case kUtf16Le:
+    case kUtf16Be:
+        appendUtf16(m_bytes, m_chunk, m_codePage == kUtf16Be);
+        break;
+    default:
+        if (m_codePage <= 0xFFFF)
+            m_bytes += encodeText(static_cast<std::uint16_t>(m_codePage), m_chunk);
+        break;
+    }
+    m_chunk.clear();
+}
+
+std::string EncodedLines::finish()
+{
+    convertChunk();
+    m_chunk.shrink_to_fit();
+    return std::move(m_bytes);
+}
+
+} // namespace tabrix

@@ -1,0 +1,32 @@
+#pragma once
+// The bytes of a text file built line by line: byte order mark or "cpNNNN" identifier line, then
+// every line followed by CR LF. Lines are converted a chunk at a time, so that saving a large table
+// never holds its whole text in UTF-16 beside the bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tabrix {
+
+class EncodedLines {
+public:
+    // AddAnsiIdent: write the identifier line first (code pages other than 1200, 1201 and 65001).
+    EncodedLines(std::uint32_t codePage, bool AddAnsiIdent, std::size_t chunkUnits = 64 * 1024);
+
+    void addLine(std::u16string_view line);
+    // The bytes so far plus what is still waiting to be converted. Call once.
+    [[nodiscard]] std::string finish();
+
+private:
+    void convertChunk();
+
+    std::uint32_t m_codePage;
+    std::size_t m_chunkUnits;
+    bool m_wholeText;   // converters with shift states see the text in one piece
+    std::u16string m_chunk;
+    std::string m_bytes;
+};
+
+} // namespace tabrix
