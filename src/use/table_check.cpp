@@ -135,6 +135,8 @@ void readFileLines(const TableModel& table, const TableFile& file, FileLines& wh
     // Entries that did not fill a cell, in file order: the Extra List's lines come from them.
     std::vector<std::pair<std::u16string_view, int>> displaced;
     std::unordered_set<std::u16string> filled;
+    filled.reserve(lines.size());
+    where.cellLine.reserve(lines.size());
     bool afterEnds = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::u16string_view line = lines[i];
@@ -255,6 +257,7 @@ private:
     void checkDuplicates(std::vector<Finding>& findings) const
     {
         std::unordered_map<std::string, const TableCode*> byBytes;
+        byBytes.reserve(m_codes.codes.size());
         for (const TableCode& code : m_codes.codes)
             byBytes.emplace(code.bytes, &code);
         const std::vector<std::u16string_view> lines = splitLines(m_table.OtherMemo());
@@ -305,6 +308,7 @@ private:
     void checkSharedTexts(std::vector<Finding>& findings) const
     {
         std::unordered_map<std::u16string_view, const TableCode*> firstOfText;
+        firstOfText.reserve(m_codes.codes.size());
         for (const TableCode& code : m_codes.codes) {
             if (code.text.empty())
                 continue;
@@ -327,6 +331,7 @@ private:
             Role role;
         };
         std::unordered_map<std::string, Known> known;
+        known.reserve(m_codes.codes.size() + m_codes.lineBreaks.size() + m_codes.terminators.size());
         for (const ControlCode& c : m_codes.terminators)
             known.emplace(c.bytes, Known{nullptr, Role::Terminator});
         for (const ControlCode& c : m_codes.lineBreaks)

@@ -92,6 +92,10 @@ TableCodes collectTableCodes(const TableModel& table)
 {
     TableCodes result;
     std::unordered_set<std::string> defined;
+    std::size_t cells = 0;
+    for (const TGrid& grid : table.Grids())
+        cells += static_cast<std::size_t>(grid.isEmpty() ? 0 : grid.cellCount());
+    defined.reserve(cells);
 
     // Cells first, so that an Extra List line never takes a code that a cell defines, wherever
     // the Extra List tab stands.
