@@ -2,8 +2,9 @@
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 EXAMPLE ?= examples/utf8-lexmora.tbl
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench install package clean
 
 deps:
 	@bash scripts/install-deps
@@ -24,6 +25,14 @@ test: build
 
 bench: build
 	bash bench/run-all $(BUILD)
+
+# `make install PREFIX=~/.local` for one user; the default needs root.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package in $(BUILD), its dependencies found from the libraries the programs link.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 #ifndef TABRIX_VERSION
@@ -30,29 +31,15 @@ QString ReadVersionValue(const QString& key)
 
 QPixmap programEmblem(int size)
 {
-    QPixmap pixmap(size, size);
+    // Drawn sharp for the screen's pixels, not scaled up from a small picture.
+    const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(QSize(size, size) * ratio);
     pixmap.fill(Qt::transparent);
+    QSvgRenderer emblem(QStringLiteral(":/tabrix/emblem.svg"));
     QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal cell = size / 4.0;
-    painter.setPen(QPen(QColor(0x80, 0x80, 0x80), size / 48.0));
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            const bool header = row == 0 || column == 0;
-            const bool chosen = row == 2 && column == 2;
-            painter.setBrush(header ? QColor(0xE8, 0xE8, 0xE8) : chosen ? QColor(0x3D, 0x95, 0xFF) : Qt::white);
-            painter.drawRect(QRectF(column * cell, row * cell, cell, cell).adjusted(0.5, 0.5, -0.5, -0.5));
-        }
-    }
-    QFont font = painter.font();
-    font.setPixelSize(int(cell * 0.6));
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRectF(2 * cell, 2 * cell, cell, cell), Qt::AlignCenter, QStringLiteral("A"));
-    painter.setPen(Qt::black);
-    painter.drawText(QRectF(1 * cell, 2 * cell, cell, cell), Qt::AlignCenter, QStringLiteral("Ж"));
-    painter.drawText(QRectF(2 * cell, 1 * cell, cell, cell), Qt::AlignCenter, QStringLiteral("あ"));
+    emblem.render(&painter);
+    painter.end();
+    pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }
 

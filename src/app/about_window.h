@@ -13,7 +13,7 @@ inline constexpr char kApplicationTitle[] = "Tabrix";
 // The value of a key of the program's version information ("ProductVersion"); empty when unknown.
 [[nodiscard]] QString ReadVersionValue(const QString& key);
 
-// The program's emblem, drawn rather than shipped as a file: a small table of code cells.
+// The program's emblem, a corner of a code table: the icon the desktop shows, from the same SVG.
 [[nodiscard]] QPixmap programEmblem(int size);
 
 class TForm1 : public QDialog {

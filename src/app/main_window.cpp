@@ -99,8 +99,12 @@ TMainForm::TMainForm(MainFormSetup setup)
         const QString userDir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
                               + QStringLiteral("/tabrix");
         m_configFile = QString::fromStdString(
-            settingsFilePath(ProgramDir.toStdString(), userDir.toStdString()).string());
+            settingsFilePath(ProgramDir.toStdString(), userDir.toStdString(), TABRIX_APP_ID).string());
     }
+    const QString userDataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                              + QStringLiteral("/tabrix");
+    m_stringsFolder = QString::fromStdString(
+        stringsFolderPath(m_configFile.toStdString(), ProgramDir.toStdString(), userDataDir.toStdString()).string());
 
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
     setWindowIcon(QIcon(programEmblem(64)));
@@ -167,6 +171,7 @@ TMainForm::TMainForm(MainFormSetup setup)
 
     m_table.setObserver(this);
     keepArrowKeysInControls();
+    acceptDroppedTables();
     TntFormCreate();
 }
 
@@ -195,6 +200,7 @@ void TMainForm::buildMenus()
     Reload->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     Reload->setIconText(QStringLiteral("Reload"));
     Reload->setToolTip(QStringLiteral("Reload (Ctrl+R)"));
+    buildRecentTablesMenu(tableMenu);
     tableMenu->addSeparator();
     CheckTableItem = tableMenu->addAction(QStringLiteral("Check Table..."), this, &TMainForm::CheckTableClick);
     TestOnFileItem = tableMenu->addAction(QStringLiteral("Test on File..."), this, &TMainForm::TestOnFileClick);
@@ -508,6 +514,8 @@ void TMainForm::applySettings(const Settings& settings)
     radio(settings.ctrlKeys, MenuAsArrayCtrl, MenuAsLinesCtrl, MenuWithPositionsCtrl);
     if (settings.HideLeftPanel)
         CollapseLeftPanel();
+    m_recentTables = settings.recentTables;
+    updateRecentTablesMenu();
 }
 
 Settings TMainForm::currentSettings() const
@@ -527,6 +535,7 @@ Settings TMainForm::currentSettings() const
     s.insKeys = form(MenuAsLinesIns, MenuWithPositionsIns);
     s.ctrlKeys = form(MenuAsLinesCtrl, MenuWithPositionsCtrl);
     s.HideLeftPanel = m_folded;
+    s.recentTables = m_recentTables;
     return s;
 }
 

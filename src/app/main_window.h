@@ -23,6 +23,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QSlider;
@@ -81,6 +82,16 @@ public: // window routines used by every command
 public: // file commands
     bool OpenTable(const QString& fileName, bool askToSave);
     [[nodiscard]] bool SaveForClose();
+
+public: // the desktop: recent tables, dropped files, the user's folders (main_window_recent.cpp, main_window_drop.cpp)
+    [[nodiscard]] const RecentTables& recentTables() const { return m_recentTables; }
+    [[nodiscard]] QString stringsFolder() const { return m_stringsFolder; }
+    void RecentTableClick(const QString& fileName);
+    void ClearRecentClick();
+    // Opens the first file as Open would; a note in the status bar says when there were more.
+    void openDroppedFiles(const QStringList& files);
+    QMenu* RecentTablesMenu = nullptr;        // "Table > Recent Tables"
+    QAction* ClearRecentItem = nullptr;       // "Clear List"
 
 public slots: // handlers
     void HideButtonClick();
@@ -195,6 +206,12 @@ private: // start-up and closing
     void applySettings(const Settings& settings);
     void keepArrowKeysInControls();
 
+private: // the desktop
+    void buildRecentTablesMenu(QMenu* tableMenu);
+    void updateRecentTablesMenu();
+    void rememberTable(const QString& fileName);
+    void acceptDroppedTables();
+
 private: // file commands
     [[nodiscard]] bool askToSaveChanges();   // false: stop the command
     [[nodiscard]] bool saveTableAs(const QString& fileName, bool closing);
@@ -218,6 +235,8 @@ private: // TableObserver: the tab row, the selector and the memos follow the mo
     TCodePageList CodePages;
     QString ProgramDir;
     QString m_configFile;
+    QString m_stringsFolder;
+    RecentTables m_recentTables;
     QStringList m_arguments;
     std::unique_ptr<WindowDialogs> m_dialogs;
     TabSelectorModel* m_selectorModel = nullptr;

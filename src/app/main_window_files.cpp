@@ -85,6 +85,7 @@ bool TMainForm::OpenTable(const QString& fileName, bool askToSave)
     UpdateFileCommands(false);
     UpdateCellInfo(0);
     UpdateCodePageButton();
+    rememberTable(QString::fromStdU16String(m_table.TableFileName));
     return true;
 }
 
@@ -99,6 +100,8 @@ bool TMainForm::saveTableAs(const QString& fileName, bool closing)
                                 &error);
     if (!goOn && !error.empty())
         ShowError(sentence(error));
+    if (goOn && m_table.TableSaved)
+        rememberTable(QString::fromStdU16String(m_table.TableFileName));
     // Saved, declined or failed: the caption and Reopen show the state as it now is.
     UpdateFileCommands(!m_table.TableSaved);
     return goOn;

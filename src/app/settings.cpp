@@ -166,6 +166,12 @@ const char* writeCodePageText(WriteCodePage option)
     return "Lexmora";
 }
 
+// The folder itself, also when it is written with a trailing separator ("/usr/bin/").
+std::filesystem::path folder(const std::filesystem::path& path)
+{
+    return path.has_filename() ? path : path.parent_path();
+}
+
 std::string reason(int code)
 {
     return std::generic_category().message(code);
@@ -191,6 +197,14 @@ Settings parseSettings(std::string_view text)
     s.insKeys = clipboardForm(section, "Ctrl+Ins|Shift+Ins");
     s.ctrlKeys = clipboardForm(section, "Ctrl+C|Ctrl+V|Ctrl+X");
     s.HideLeftPanel = section.boolean("HideLeftPanel", s.HideLeftPanel);
+
+    const Section recent(text, kRecentTablesSection);
+    std::vector<std::string> files;
+    for (std::size_t n = 1; n <= RecentTables::kMaximum; ++n) {
+        if (const auto file = recent.value("File" + std::to_string(n)))
+            files.emplace_back(*file);
+    }
+    s.recentTables.assign(files);
     return s;
 }
 
@@ -207,6 +221,12 @@ std::string formatSettings(const Settings& s)
         << "Ctrl+Ins|Shift+Ins=" << clipboardFormText(s.insKeys) << '\n'
         << "Ctrl+C|Ctrl+V|Ctrl+X=" << clipboardFormText(s.ctrlKeys) << '\n'
         << "HideLeftPanel=" << (s.HideLeftPanel ? 1 : 0) << '\n';
+    if (!s.recentTables.empty()) {
+        out << "\n[" << kRecentTablesSection << "]\n";
+        int n = 0;
+        for (const std::string& file : s.recentTables.files())
+            out << "File" << ++n << '=' << file << '\n';
+    }
     return out.str();
 }
 
@@ -264,13 +284,31 @@ bool writeSettingsFile(const std::filesystem::path& file, const Settings& settin
 }
 
 std::filesystem::path settingsFilePath(const std::filesystem::path& programDir,
-                                       const std::filesystem::path& userConfigDir)
+                                       const std::filesystem::path& userConfigDir, std::string_view desktopId)
 {
     const auto beside = programDir / kConfigFileName;
     std::error_code ec;
-    if (std::filesystem::exists(beside, ec) || ::access(programDir.c_str(), W_OK) == 0)
+    if (std::filesystem::exists(beside, ec))
+        return beside;
+    // An installed program's folder may be writable (root, or a prefix in the user's home), yet
+    // settings there would be shared by every user or lost on the next install.
+    const auto desktopEntry = folder(programDir).parent_path() / "share" / "applications"
+                            / (std::string(desktopId) + ".desktop");
+    const bool installed = std::filesystem::exists(desktopEntry, ec);
+    if (!installed && ::access(programDir.c_str(), W_OK) == 0)
         return beside;
     return userConfigDir / kConfigFileName;
+}
+
+std::filesystem::path stringsFolderPath(const std::filesystem::path& configFile,
+                                        const std::filesystem::path& programDir,
+                                        const std::filesystem::path& userDataDir)
+{
+    std::error_code ec;
+    const auto configDir = folder(configFile.parent_path());
+    const bool portable = std::filesystem::equivalent(configDir, programDir, ec)
+                       || configDir.lexically_normal() == folder(programDir).lexically_normal();
+    return (portable ? programDir : userDataDir) / kStringsFolderName;
 }
 
 } // namespace tabrix

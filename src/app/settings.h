@@ -2,6 +2,7 @@
 // The options kept in config.ini between runs, and the file itself. Plain C++: no Qt here, so the
 // reading rules can be tested and fuzzed on their own.
 
+#include "app/recent_tables.h"
 #include "document/table_model.h"
 
 #include <filesystem>
@@ -24,19 +25,24 @@ struct Settings {
     ClipboardForm insKeys = ClipboardForm::AsArray;     // "Ctrl+Ins|Shift+Ins"
     ClipboardForm ctrlKeys = ClipboardForm::AsArray;    // "Ctrl+C|Ctrl+V|Ctrl+X"
     bool HideLeftPanel = false;
+    RecentTables recentTables;                          // section "Recent Tables"
 
     bool operator==(const Settings&) const = default;
 };
 
 inline constexpr std::string_view kConfigSection = "Configuration File";
 inline constexpr std::string_view kConfigFileName = "config.ini";
+// A section of its own after the nine keys, so that readers of the older file find theirs as before.
+inline constexpr std::string_view kRecentTablesSection = "Recent Tables";
+inline constexpr std::string_view kStringsFolderName = "strings";
 
 // Reads the section "Configuration File" from any bytes: section and key names match without
 // regard to case, the first of repeated keys wins, and a missing key or a value that is not a
 // number gives that key's default.
 [[nodiscard]] Settings parseSettings(std::string_view text);
 
-// The whole file: the section and its nine keys in their fixed order.
+// The whole file: the section and its nine keys in their fixed order, then the recent tables as
+// File1 (the newest) to File10 when there are any.
 [[nodiscard]] std::string formatSettings(const Settings& settings);
 
 // false when the file cannot be read; *error then gives the system's reason.
@@ -48,9 +54,18 @@ inline constexpr std::string_view kConfigFileName = "config.ini";
 [[nodiscard]] bool writeSettingsFile(const std::filesystem::path& file, const Settings& settings,
                                      std::string* error = nullptr);
 
-// Where config.ini lives: beside the program when that folder already holds one or can take
-// one (portable use), otherwise in the user's configuration folder.
+// Where config.ini lives: beside the program when that folder already holds one, or can take one
+// and is not an installed program's folder (portable use); otherwise in the user's configuration
+// folder. A program is installed when its prefix holds its desktop entry, named desktopId + ".desktop"
+// (bin/../share/applications).
 [[nodiscard]] std::filesystem::path settingsFilePath(const std::filesystem::path& programDir,
-                                                     const std::filesystem::path& userConfigDir);
+                                                     const std::filesystem::path& userConfigDir,
+                                                     std::string_view desktopId);
+
+// The "strings" folder of fill strings lives where config.ini does: beside the program in portable
+// use, else in the user's data folder.
+[[nodiscard]] std::filesystem::path stringsFolderPath(const std::filesystem::path& configFile,
+                                                      const std::filesystem::path& programDir,
+                                                      const std::filesystem::path& userDataDir);
 
 } // namespace tabrix

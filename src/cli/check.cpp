@@ -23,6 +23,20 @@ int fail(const std::string& message)
 
 } // namespace
 
+namespace {
+constexpr OptionHelp kCheckOptions[] = {
+    {"--little-endian", "the table's codes are written with the varying byte first"},
+    {"--from-codepage N", "read the table in code page N instead of detecting it"},
+    {"--json", "print the findings as one JSON array"},
+};
+} // namespace
+
+const CommandHelp checkHelp{
+    "check [--little-endian] [--from-codepage N] [--json] TABLE",
+    "Lists what would surprise the table's user; exit status 1 when there is anything.",
+    kCheckOptions,
+};
+
 int check(const Args& args)
 {
     TableSource source;

@@ -26,6 +26,19 @@ bool canConvert(std::uint16_t codePage)
         || codePage == kUtf32Be;
 }
 
+namespace {
+constexpr OptionHelp kCodepagesOptions[] = {
+    {"--acp N", "list as on a system whose ANSI code page is N"},
+    {"--oemcp N", "list as on a system whose OEM code page is N"},
+};
+} // namespace
+
+const CommandHelp codepagesHelp{
+    "codepages [--acp N] [--oemcp N]",
+    "Lists the code pages the editor offers, one a line, in the editor's order.",
+    kCodepagesOptions,
+};
+
 int codepages(const Args& args)
 {
     // The system's own code pages unless the caller names others, to see another system's catalogue.

@@ -3,12 +3,34 @@
 // returns the process exit status: 0 success, 2 bad arguments or a file problem.
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tabrix::cli {
 
 using Args = std::vector<std::string>;
+
+// What `tabrix-cli COMMAND --help` prints. Each command declares its help beside its code; main
+// adds the line for --help itself.
+struct OptionHelp {
+    std::string_view name;       // "--codepage N"
+    std::string_view text;       // one line
+};
+struct CommandHelp {
+    std::string_view synopsis;   // the usage line after "tabrix-cli "
+    std::string_view summary;    // one sentence
+    std::span<const OptionHelp> options;
+};
+
+extern const CommandHelp dumpHelp;
+extern const CommandHelp codepagesHelp;
+extern const CommandHelp convertHelp;
+extern const CommandHelp decodeHelp;
+extern const CommandHelp encodeHelp;
+extern const CommandHelp generateHelp;
+extern const CommandHelp checkHelp;
 
 int dump(const Args& args);
 int codepages(const Args& args);

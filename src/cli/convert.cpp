@@ -27,6 +27,23 @@ int fail(const std::string& message)
 
 } // namespace
 
+namespace {
+constexpr OptionHelp kConvertOptions[] = {
+    {"--little-endian", "codes are written with the varying byte first"},
+    {"--from-codepage N", "read IN in code page N instead of detecting it"},
+    {"--codepage N", "write OUT in code page N (required)"},
+    {"--write-codepage always|lexmora|never", "when to write the code page line (default lexmora)"},
+    {"--force", "write characters that code page N cannot hold as \"?\" instead of stopping"},
+};
+} // namespace
+
+const CommandHelp convertHelp{
+    "convert [--little-endian] [--from-codepage N] --codepage N [--write-codepage always|lexmora|never] "
+    "[--force] IN OUT",
+    "Reads IN as the editor opens a table and writes OUT as the editor saves it.",
+    kConvertOptions,
+};
+
 int convert(const Args& args)
 {
     TableModel table;

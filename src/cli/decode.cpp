@@ -23,6 +23,22 @@ int fail(const std::string& message)
 
 } // namespace
 
+namespace {
+constexpr OptionHelp kDecodeOptions[] = {
+    {"--little-endian", "the table's codes are written with the varying byte first"},
+    {"--from-codepage N", "read the table in code page N instead of detecting it"},
+    {"--table TABLE", "the table to read the bytes through (required)"},
+    {"--offset N", "start N bytes into FILE (decimal, or hexadecimal after 0x)"},
+    {"--length N", "read at most N bytes"},
+};
+} // namespace
+
+const CommandHelp decodeHelp{
+    "decode [--little-endian] [--from-codepage N] --table TABLE [--offset N] [--length N] FILE",
+    "Prints the bytes of FILE as UTF-8 text, read through the table as a game would show them.",
+    kDecodeOptions,
+};
+
 int decode(const Args& args)
 {
     TableSource source;

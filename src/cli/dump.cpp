@@ -62,6 +62,19 @@ nlohmann::ordered_json tableJson(const TableModel& table, int codePage)
 // What --codepage can force: every convertible code page, UTF-16 and UTF-32 included; 0 detects.
 } // namespace
 
+namespace {
+constexpr OptionHelp kDumpOptions[] = {
+    {"--little-endian", "codes are written with the varying byte first"},
+    {"--codepage N", "read the file in code page N instead of detecting it (0 detects)"},
+};
+} // namespace
+
+const CommandHelp dumpHelp{
+    "dump [--little-endian] [--codepage N] FILE",
+    "Prints a table as JSON: its code page and every tab with its cells or lines.",
+    kDumpOptions,
+};
+
 int dump(const Args& args)
 {
     TableModel table;

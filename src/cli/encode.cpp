@@ -52,6 +52,23 @@ std::string describe(char32_t c)
 
 } // namespace
 
+namespace {
+constexpr OptionHelp kEncodeOptions[] = {
+    {"--little-endian", "the table's codes are written with the varying byte first"},
+    {"--from-codepage N", "read the table in code page N instead of detecting it"},
+    {"--table TABLE", "the table that gives each text its code (required)"},
+    {"--text TEXT", "the text to encode"},
+    {"--text-file FILE", "encode the text of FILE (UTF-8, or UTF-16 after its byte order mark)"},
+    {"--out FILE", "write the bytes to FILE instead of standard output"},
+};
+} // namespace
+
+const CommandHelp encodeHelp{
+    "encode [--little-endian] [--from-codepage N] --table TABLE (--text TEXT | --text-file FILE) [--out FILE]",
+    "Writes a text as the bytes the table gives it; nothing is written when a character has no code.",
+    kEncodeOptions,
+};
+
 int encode(const Args& args)
 {
     TableSource source;

@@ -24,6 +24,19 @@ int fail(const std::string& message)
 
 } // namespace
 
+namespace {
+constexpr OptionHelp kGenerateOptions[] = {
+    {"--codepage N", "the one-byte or lead-byte code page to tabulate (required)"},
+    {"--codepage-out M", "write OUT in code page M (default 65001, UTF-8)"},
+};
+} // namespace
+
+const CommandHelp generateHelp{
+    "generate --codepage N [--codepage-out M] OUT",
+    "Writes the complete table of a code page: every code that stands for one character.",
+    kGenerateOptions,
+};
+
 int generate(const Args& args)
 {
     std::optional<std::uint16_t> codePage;

@@ -3,6 +3,7 @@
 
 #include "app/main_window.h"
 #include "app/tab_row.h"
+#include "window_session.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,100 +23,14 @@
 #include <deque>
 
 using namespace tabrix;
+using tabrix::testing::ScriptedDialogs;
+using tabrix::testing::Session;
+using tabrix::testing::readFile;
 
 namespace {
 
-// Answers each dialog by clicking the button with the next scripted caption, and remembers
-// what was shown: "title: text" for message boxes, "lost characters" for the lost-characters list.
-class ScriptedDialogs : public WindowDialogs {
-public:
-    std::deque<QString> clicks;
-    std::deque<QString> openNames;
-    std::deque<QString> saveNames;
-    QStringList shown;
-    QStringList lostButtons;   // the captions the lost-characters dialog offered
-    int fileDialogs = 0;
-
-    int exec(QDialog& dialog) override
-    {
-        QStringList buttons;
-        for (QPushButton* button : dialog.findChildren<QPushButton*>())
-            buttons << button->text().remove(QLatin1Char('&'));
-        if (const auto* box = qobject_cast<QMessageBox*>(&dialog)) {
-            shown << box->windowTitle() + QStringLiteral(": ") + box->text();
-        } else {
-            shown << QStringLiteral("lost characters");
-            lostButtons = buttons;
-        }
-        if (clicks.empty())
-            return -1;
-        const QString caption = clicks.front();
-        clicks.pop_front();
-        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-            if (button->text().remove(QLatin1Char('&')) == caption) {
-                button->click();
-                return dialog.result();
-            }
-        }
-        return -1;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&) override { return next(openNames); }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return next(saveNames); }
-
-private:
-    QString next(std::deque<QString>& names)
-    {
-        ++fileDialogs;
-        if (names.empty())
-            return {};
-        QString name = names.front();
-        names.pop_front();
-        return name;
-    }
-};
-
 // Four tabs: "**", "81**", "Lexmora Codes", "Extra List" (the second 41 is displaced there).
 const QByteArray kTable = "41=A\r\n8140=X\r\n41=B\r\n0D0A\r\nENDS\r\n00\r\n";
-
-struct Session {
-    QTemporaryDir dir;
-    ScriptedDialogs* dialogs = nullptr;
-    std::unique_ptr<TMainForm> window;
-
-    QString path(const QString& name) const { return dir.filePath(name); }
-    QString config() const { return path(QStringLiteral("config.ini")); }
-
-    QString write(const QString& name, const QByteArray& bytes) const
-    {
-        QFile file(path(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return file.fileName();
-    }
-
-    TMainForm& start(const QStringList& arguments = {}, std::deque<QString> clicks = {})
-    {
-        MainFormSetup setup;
-        setup.programDir = dir.path();
-        setup.configFile = config();
-        setup.arguments = arguments;
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs = scripted.get();
-        dialogs->clicks = std::move(clicks);
-        setup.dialogs = std::move(scripted);
-        window = std::make_unique<TMainForm>(std::move(setup));
-        window->show();
-        return *window;
-    }
-};
-
-QByteArray readFile(const QString& name)
-{
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 QStringList configKeys(const QByteArray& text)
 {

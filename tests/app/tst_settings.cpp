@@ -39,6 +39,8 @@ private slots:
     void failedWriteKeepsOldFileAndSaysWhy();
     void fileLivesBesideProgramWhenItCan_data();
     void fileLivesBesideProgramWhenItCan();
+    void stringsFolderLivesWithConfig_data();
+    void stringsFolderLivesWithConfig();
 };
 
 void TestSettings::readsLeniently_data()
@@ -149,24 +151,56 @@ void TestSettings::fileLivesBesideProgramWhenItCan_data()
 {
     QTest::addColumn<QString>("programDir");   // relative to a fresh folder
     QTest::addColumn<bool>("existing");
+    QTest::addColumn<bool>("installed");   // the prefix holds the program's desktop entry
     QTest::addColumn<bool>("beside");
-    QTest::newRow("writable program folder") << QStringLiteral("bin") << false << true;
-    QTest::newRow("program folder already holds one") << QStringLiteral("bin") << true << true;
-    QTest::newRow("program folder cannot be written") << QStringLiteral("missing") << false << false;
+    QTest::newRow("writable program folder") << QStringLiteral("bin") << false << false << true;
+    QTest::newRow("program folder already holds one") << QStringLiteral("bin") << true << false << true;
+    QTest::newRow("program folder cannot be written") << QStringLiteral("missing") << false << false << false;
+    // Writable as root, or in a prefix of the user's: still no place for one user's settings.
+    QTest::newRow("installed program") << QStringLiteral("bin/") << false << true << false;
+    QTest::newRow("installed, but made portable") << QStringLiteral("bin") << true << true << true;
 }
 
 void TestSettings::fileLivesBesideProgramWhenItCan()
 {
     QFETCH(QString, programDir);
     QFETCH(bool, existing);
+    QFETCH(bool, installed);
     QFETCH(bool, beside);
     QTemporaryDir dir;
     std::filesystem::create_directory(dir.filePath(QStringLiteral("bin")).toStdString());
     const std::filesystem::path program = dir.filePath(programDir).toStdString();
     if (existing)
         QVERIFY(writeSettingsFile(program / "config.ini", Settings{}));
+    if (installed) {
+        const std::filesystem::path applications = dir.filePath(QStringLiteral("share/applications")).toStdString();
+        std::filesystem::create_directories(applications);
+        std::ofstream(applications / "example.Program.desktop") << "[Desktop Entry]\n";
+    }
     const std::filesystem::path user = dir.filePath(QStringLiteral("user")).toStdString();
-    QCOMPARE(settingsFilePath(program, user), (beside ? program : user) / "config.ini");
+    QCOMPARE(settingsFilePath(program, user, "example.Program"), (beside ? program : user) / "config.ini");
+}
+
+void TestSettings::stringsFolderLivesWithConfig_data()
+{
+    QTest::addColumn<QString>("configFile");
+    QTest::addColumn<QString>("programDir");
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("portable") << "/opt/tabrix/config.ini" << "/opt/tabrix" << true;
+    QTest::newRow("portable, folder with a separator") << "/opt/tabrix/config.ini" << "/opt/tabrix/" << true;
+    QTest::newRow("user's folders") << "/home/u/.config/tabrix/config.ini" << "/usr/bin/" << false;
+    QTest::newRow("a folder that only starts alike") << "/opt/tabrix2/config.ini" << "/opt/tabrix" << false;
+}
+
+void TestSettings::stringsFolderLivesWithConfig()
+{
+    QFETCH(QString, configFile);
+    QFETCH(QString, programDir);
+    QFETCH(bool, beside);
+    const std::filesystem::path userData = "/home/u/.local/share/tabrix";
+    const std::filesystem::path folder
+        = stringsFolderPath(configFile.toStdString(), programDir.toStdString(), userData);
+    QCOMPARE(folder, beside ? std::filesystem::path(programDir.toStdString()) / "strings" : userData / "strings");
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
