@@ -5,6 +5,7 @@
 
 #include "cli_run.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,9 +45,29 @@ TEST(CliHelp, ProgramHelpListsEveryCommand)
         EXPECT_EQ(r.status, 0) << spelling;
         EXPECT_EQ(r.err, "");
         EXPECT_TRUE(r.out.starts_with("usage: tabrix-cli COMMAND")) << r.out;
-        for (const char* command : {"\n  dump ", "\n  codepages ", "\n  convert "})
-            EXPECT_NE(r.out.find(command), std::string::npos) << command;
+        for (const char* command : {"dump", "codepages", "convert", "decode", "encode", "generate", "check"})
+            EXPECT_NE(r.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
     }
+}
+
+// Every command the program help lists has a help of its own, ending with --help.
+TEST(CliHelp, EveryListedCommandExplainsItself)
+{
+    const std::vector<std::string> lines = linesOf(runCli("--help").out);
+    auto line = std::find(lines.begin(), lines.end(), "commands:");
+    ASSERT_NE(line, lines.end());
+    int commands = 0;
+    for (++line; line != lines.end() && line->starts_with("  "); ++line) {
+        const std::string name = line->substr(2, line->find(' ', 2) - 2);
+        const CliResult r = runCli(name + " --help");
+        EXPECT_EQ(r.status, 0) << name;
+        EXPECT_TRUE(r.out.starts_with("usage: tabrix-cli " + name + " ")) << r.out;
+        const std::vector<std::string> options = optionLines(r.out);
+        ASSERT_FALSE(options.empty()) << name;
+        EXPECT_TRUE(options.back().starts_with("  --help  ")) << name;
+        ++commands;
+    }
+    EXPECT_GT(commands, 0);
 }
 
 TEST(CliHelp, VersionIsTheProjectsVersion)
