@@ -7,6 +7,7 @@
 #include "app/tab_row.h"
 #include "app/tab_selector_model.h"
 #include "app/window_dialogs.h"
+#include "grid/ui/grid_image.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -172,6 +173,7 @@ TMainForm::TMainForm(MainFormSetup setup)
     m_table.setObserver(this);
     keepArrowKeysInControls();
     acceptDroppedTables();
+    wireGrid();
     TntFormCreate();
 }
 
@@ -406,9 +408,7 @@ QWidget* TMainForm::buildLeftPanel()
 QWidget* TMainForm::buildTabPage()
 {
     QWidget* page = TabControl->page();
-    GridImage = new QFrame(page);
-    GridImage->setObjectName(QStringLiteral("GridImage"));
-    static_cast<QFrame*>(GridImage)->setFrameStyle(QFrame::Box | QFrame::Plain);
+    GridImage = new TGridImage(page);
     GridImage->hide();
 
     LOkon = new QLabel(QStringLiteral("String Terminators"), page);
@@ -613,12 +613,11 @@ void TMainForm::ApplyCellWidth()
         --w;
     m_cellWidth = w;
     const int gridWidth = 17 * w + 16;
-    const int gridHeight = 17 * m_cellHeight + 16;
     TabControl->setFixedWidth(gridWidth + 10);
     for (QPlainTextEdit* memo : {Memookon, Memorazr, OtherMemo})
         memo->setFixedWidth(gridWidth);
     EmptyCellBox->setFixedWidth(gridWidth);
-    GridImage->setFixedSize(gridWidth, gridHeight);
+    GridImage->setCellWidth(w);
     // Settle the layouts from the inside out now, so the window has its new width on return.
     for (QWidget* level : {TabControl->page(), static_cast<QWidget*>(TabControl), TabControl->parentWidget(), m_body,
                            static_cast<QWidget*>(this)})

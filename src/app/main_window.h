@@ -7,6 +7,7 @@
 #include "app/window_dialogs.h"
 #include "document/table_model.h"
 #include "document/table_writer.h"
+#include "grid/ui/grid_image.h"
 #include "text/code_page_catalogue.h"
 #include "use/table_check.h"
 
@@ -109,6 +110,16 @@ public slots: // handlers
     void CheckTableClick();     // main_window_use.cpp
     void TestOnFileClick();
 
+    // the grid's events and the Move buttons (main_window_grid.cpp)
+    void GridImageMouseDown();
+    void GridImageMouseMove();
+    void GridImageTextChanged();
+    void GridImageSetEditText(int cell, const QString& value);
+    void MoveLeftClick();
+    void MoveRightClick();
+    void MoveUpClick();
+    void MoveDownClick();
+
 signals:
     // The table may have changed (an edit, an open, a save): views of it refresh.
     void tableChanged();
@@ -123,7 +134,7 @@ public: // controls, named as the commands and tests refer to them
     QStatusBar* StatusBar = nullptr;
 
     // the page of the tab row
-    QWidget* GridImage = nullptr;             // stands in for the grid control until it exists
+    TGridImage* GridImage = nullptr;
     QLabel* LOkon = nullptr;
     QPlainTextEdit* Memookon = nullptr;
     QLabel* LRazr = nullptr;
@@ -205,6 +216,9 @@ private: // start-up and closing
     [[nodiscard]] bool TntFormClose();
     void applySettings(const Settings& settings);
     void keepArrowKeysInControls();
+    void wireGrid();
+    void nameFieldsForAccessibility();
+    void moveCells(int direction);
 
 private: // the desktop
     void buildRecentTablesMenu(QMenu* tableMenu);
@@ -246,7 +260,6 @@ private: // TableObserver: the tab row, the selector and the memos follow the mo
     QActionGroup* m_insKeysGroup = nullptr;
     QActionGroup* m_ctrlKeysGroup = nullptr;
     int m_cellWidth = 18;
-    int m_cellHeight = 18;
     int CurGrid = -1;
     bool m_folded = false;
     bool m_syncingTexts = false;

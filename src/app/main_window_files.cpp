@@ -3,6 +3,8 @@
 
 #include "app/main_window.h"
 
+#include "grid/ui/grid_image.h"
+
 #include "app/window_dialogs.h"
 #include "document/table_reader.h"
 #include "text/cp_string_list.h"
@@ -83,7 +85,7 @@ bool TMainForm::OpenTable(const QString& fileName, bool askToSave)
     ShowActiveTab(true);
     m_table.TableSaved = true;
     UpdateFileCommands(false);
-    UpdateCellInfo(0);
+    UpdateCellInfo(GridImage->CSC());
     UpdateCodePageButton();
     rememberTable(QString::fromStdU16String(m_table.TableFileName));
     return true;

@@ -3,6 +3,8 @@
 
 #include "app/main_window.h"
 
+#include "grid/ui/grid_image.h"
+
 #include "app/tab_row.h"
 #include "app/tab_selector_model.h"
 
@@ -125,7 +127,10 @@ void TMainForm::ShowActiveTab(bool syncSelector)
 
     DeleteActiveButton->setEnabled(hasTabs);
     DelAllTabs->setEnabled(hasTabs);
+    GridImage->setCurGrid(block ? CurGrid : -1);
     GridImage->setVisible(block);
+    if (block)
+        GridImage->DrawCells();
     for (QWidget* control : {static_cast<QWidget*>(ChangeTabButton), static_cast<QWidget*>(FillButton)})
         control->setEnabled(block);
     for (QAction* move : {MoveLeft, MoveRight, MoveUp, MoveDown})
@@ -135,15 +140,7 @@ void TMainForm::ShowActiveTab(bool syncSelector)
         control->setVisible(lexmora);
     EmptyCellBox->setVisible(extra);
     OtherMemo->setVisible(extra);
-    UpdateCellInfo(0);
-}
-
-// Until the grid control exists no cell is ever current, so the read-out has nothing to show.
-void TMainForm::UpdateCellInfo(int /*cell*/)
-{
-    TextValueLabel->hide();
-    HexValueLabel->clear();
-    FinalCellValueLabel->setText(QStringLiteral("-"));
+    UpdateCellInfo(GridImage->CSC());
 }
 
 void TMainForm::TntPageControlChange(int tab)

@@ -1,0 +1,20 @@
+#pragma once
+// The read-out beside the grid: the full code of a cell of the shown block, and the last cell a
+// fill of the typed characters would reach.
+
+#include "grid/grid_selection.h"
+
+#include <string>
+#include <string_view>
+
+namespace tabrix {
+
+// The code of a cell on the tab with this caption: "81**" and 41 give "8141", "**" gives "41",
+// "**81" (varying byte first) gives "4181".
+[[nodiscard]] std::u16string CellCode(std::u16string_view tabCaption, int cell);
+
+// The cell a fill of fillLength UTF-16 units, numOfChars (the field's text) per cell, would end on;
+// -1 when the fill text is empty or nothing is selected. Never past the block's last cell.
+[[nodiscard]] int FinalCell(const GridSelection& selection, std::size_t fillLength, std::u16string_view numOfChars);
+
+} // namespace tabrix

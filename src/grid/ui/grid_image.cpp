@@ -1,0 +1,511 @@
+// The grid control: geometry, painting from the kept image, and the mouse, key and focus events.
+
+#include "grid/ui/grid_image.h"
+
+#include "document/table_model.h"
+#include "grid/ui/grid_edit.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace tabrix {
+
+namespace {
+
+const QColor kHeaderColour(0xF0, 0xF0, 0xF0);
+const QColor kLineColour(0xC8, 0xC8, 0xC8);
+const QColor kSelectedFocused(0x3D, 0x95, 0xFF);
+const QColor kSelectedUnfocused(0x9D, 0xB9, 0xEB);
+constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+constexpr int kNoClip = 4096;
+
+GridModifiers gridModifiers(Qt::KeyboardModifiers modifiers)
+{
+    return {.ctrl = modifiers.testFlag(Qt::ControlModifier),
+            .shift = modifiers.testFlag(Qt::ShiftModifier),
+            .alt = modifiers.testFlag(Qt::AltModifier)};
+}
+
+QString cellText(const TGrid* block, int cell)
+{
+    if (!block)
+        return {};
+    const std::u16string_view text = block->cell(cell);
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Screen readers find the grid as "Cells" and read the current cell as its value.
+class GridAccessible : public QAccessibleWidget {
+public:
+    explicit GridAccessible(TGridImage* grid) : QAccessibleWidget(grid, QAccessible::Table) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return static_cast<const TGridImage*>(widget())->accessibleValue();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focusable = true;   // it takes the focus by press, though it is not in the tab order
+        return s;
+    }
+};
+
+QAccessibleInterface* gridAccessibleFactory(const QString&, QObject* object)
+{
+    if (auto* grid = qobject_cast<TGridImage*>(object))
+        return new GridAccessible(grid);
+    return nullptr;
+}
+
+} // namespace
+
+TGridImage::TGridImage(QWidget* parent)
+    : QWidget(parent)
+{
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(gridAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
+
+    setObjectName(QStringLiteral("GridImage"));
+    setAccessibleName(QStringLiteral("Cells"));
+    // Not in the tab order, and a press on a header must not take the focus: the grid takes it
+    // itself when a cell is pressed.
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    GridPopup = new QMenu(this);
+    setFixedSize(gridSize());
+}
+
+TGridImage::~TGridImage() = default;
+
+TGrid* TGridImage::block()
+{
+    if (!m_table || m_curGrid < 0 || m_curGrid >= static_cast<int>(m_table->Grids().size()))
+        return nullptr;
+    return &m_table->grid(m_curGrid);
+}
+
+const TGrid* TGridImage::block() const
+{
+    return const_cast<TGridImage*>(this)->block();
+}
+
+void TGridImage::setCurGrid(int grid)
+{
+    if (m_editing)
+        HideEdit();
+    m_curGrid = grid;
+}
+
+QSize TGridImage::gridSize() const
+{
+    return {17 * m_cellWidth + 16, 17 * m_cellHeight + 16};
+}
+
+void TGridImage::setCellWidth(int width)
+{
+    m_cellWidth = std::max(1, width);
+    setFixedSize(gridSize());
+    if (m_gridEdit) {
+        const QPoint origin = GetCoordFromCell(m_selection.LSC, false);
+        m_gridEdit->setGeometry(origin.x(), origin.y(), m_cellWidth, m_cellHeight);
+    }
+    DrawGrid();
+    if (!isHidden())
+        DrawCells();
+}
+
+QPoint TGridImage::GetCoordFromCell(int cell, bool colRowOnly) const
+{
+    const int column = cellColumn(cell);
+    const int row = cellRow(cell);
+    if (colRowOnly)
+        return {column, row};
+    return {m_cellWidth + column * (m_cellWidth + 1), m_cellHeight + row * (m_cellHeight + 1)};
+}
+
+int TGridImage::GetCell(int x, int y) const
+{
+    const int column = std::clamp((x + 1) / (m_cellWidth + 1) - 1, 0, 15);
+    const int row = std::clamp((y + 1) / (m_cellHeight + 1) - 1, 0, 15);
+    return row * 16 + column;
+}
+
+QRect TGridImage::cellRect(int cell) const
+{
+    const QPoint origin = GetCoordFromCell(cell, false);
+    return {origin.x() - 1, origin.y() - 1, m_cellWidth + 2, m_cellHeight + 2};
+}
+
+// The image follows the screen: on a screen of device pixel ratio 2 it has twice the pixels in
+// each direction, so that lines and texts are drawn sharp rather than scaled up.
+bool TGridImage::ensureImage()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize logical = gridSize();
+    const QSize pixels(static_cast<int>(std::ceil(logical.width() * ratio)),
+                       static_cast<int>(std::ceil(logical.height() * ratio)));
+    if (!m_image.isNull() && m_image.size() == pixels && m_image.devicePixelRatio() == ratio)
+        return false;
+    m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_image.setDevicePixelRatio(ratio);
+    m_image.fill(Qt::white);
+    return true;
+}
+
+void TGridImage::DrawGrid()
+{
+    ensureImage();
+    QPainter painter(&m_image);
+    const QSize size = gridSize();
+    const auto band = [&](int width, int height) {
+        painter.fillRect(0, 0, width, height, kLineColour);
+        painter.fillRect(1, 1, width - 2, height - 2, kHeaderColour);
+    };
+    band(size.width(), m_cellHeight);
+    band(m_cellWidth, size.height());
+
+    painter.setFont(font());
+    painter.setPen(Qt::black);
+    const int dx = m_cellWidth + 1;
+    const int dy = m_cellHeight + 1;
+    for (int k = 1; k <= 16; ++k) {
+        const QString digit(QChar(u"0123456789ABCDEF"[k - 1]));
+        painter.fillRect(k * dx - 2, 0, 1, m_cellHeight, kLineColour);
+        painter.fillRect(0, k * dy - 2, m_cellWidth, 1, kLineColour);
+        painter.drawText(QRect(3, k * dy + 1, kNoClip, kNoClip), kTextFlags, digit);
+        painter.drawText(QRect(k * dx + 1, 1, kNoClip, kNoClip), kTextFlags, digit);
+    }
+    update(0, 0, size.width(), m_cellHeight);
+    update(0, 0, m_cellWidth, size.height());
+}
+
+void TGridImage::drawCellUnchecked(QPainter& painter, int cell, bool select)
+{
+    const QPoint origin = GetCoordFromCell(cell, false);
+    const int x = origin.x();
+    const int y = origin.y();
+    painter.fillRect(x - 1, y - 1, m_cellWidth + 2, m_cellHeight + 2, kLineColour);
+    const QColor background = !select ? QColor(Qt::white) : hasFocus() ? kSelectedFocused : kSelectedUnfocused;
+    painter.fillRect(x, y, m_cellWidth, m_cellHeight, background);
+    const QString text = cellText(block(), cell);
+    if (text.isEmpty())
+        return;
+    // A long text is cut at the cell's right edge, a tall glyph at its bottom edge.
+    painter.setClipRect(x + 2, y, m_cellWidth - 2, m_cellHeight);
+    painter.setPen(select ? Qt::white : Qt::black);
+    painter.drawText(QRect(x + 2, y + 2, kNoClip, kNoClip), kTextFlags, text);
+    painter.setClipping(false);
+}
+
+void TGridImage::DrawCell(int cell, bool select)
+{
+    ensureImage();
+    QPainter painter(&m_image);
+    painter.setFont(font());
+    drawCellUnchecked(painter, cell, select);
+    update(cellRect(cell));
+}
+
+void TGridImage::drawAll(QPainter& painter)
+{
+    painter.setFont(font());
+    for (int c = 0; c < kGridCells; ++c)
+        drawCellUnchecked(painter, c, m_selection.isSelected(c));
+    (void)m_selection.takeDirty();
+}
+
+void TGridImage::DrawCells()
+{
+    // Commands draw the cells only while a block is shown; anything else is a fault of the caller.
+    if (isHidden()) {
+        emit OnError(QStringLiteral("Error! DrawCells"));
+        return;
+    }
+    if (ensureImage())
+        DrawGrid();
+    QPainter painter(&m_image);
+    drawAll(painter);
+    update();
+}
+
+void TGridImage::redrawDirtyCells()
+{
+    redrawCells(m_selection.takeDirty());
+}
+
+void TGridImage::redrawCells(const CellMask& cells)
+{
+    if (cells.none())
+        return;
+    ensureImage();
+    QPainter painter(&m_image);
+    painter.setFont(font());
+    for (int c = 0; c < kGridCells; ++c) {
+        if (cells.test(static_cast<std::size_t>(c))) {
+            drawCellUnchecked(painter, c, m_selection.isSelected(c));
+            update(cellRect(c));
+        }
+    }
+}
+
+void TGridImage::paintEvent(QPaintEvent*)
+{
+    // Moving to a screen of another pixel ratio needs an image drawn for it.
+    if (ensureImage()) {
+        DrawGrid();
+        QPainter painter(&m_image);
+        drawAll(painter);
+    }
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), m_image);
+}
+
+void TGridImage::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    event->accept();
+    if (pos.x() < m_cellWidth || pos.y() < m_cellHeight)
+        return;
+    m_selection.CSC = GetCell(pos.x(), pos.y());
+    setFocus(Qt::MouseFocusReason);
+    const GridButton button = event->button() == Qt::LeftButton    ? GridButton::Left
+                            : event->button() == Qt::RightButton ? GridButton::Right
+                                                                 : GridButton::Other;
+    const PressOutcome outcome = m_selection.press(button, gridModifiers(event->modifiers()));
+    redrawDirtyCells();
+    if (outcome.openEditor)
+        BeginEditing(m_selection.LSC);
+    if (outcome.mouseDown)
+        emit OnMouseDown();
+    if (outcome.openPopup && GridPopup && !GridPopup->isEmpty())
+        GridPopup->popup(event->globalPosition().toPoint());
+}
+
+void TGridImage::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_selection.drag(GetCell(pos.x(), pos.y()), gridModifiers(event->modifiers()), m_editing)) {
+        redrawDirtyCells();
+        emit OnMouseMove();
+    }
+}
+
+void TGridImage::mouseReleaseEvent(QMouseEvent*)
+{
+    m_selection.release();
+    redrawDirtyCells();
+    emit OnMouseUp();
+}
+
+void TGridImage::keyPressEvent(QKeyEvent* event)
+{
+    const GridModifiers modifiers = gridModifiers(event->modifiers());
+    std::optional<GridArrow> arrow;
+    switch (event->key()) {
+    case Qt::Key_Left: arrow = GridArrow::Left; break;
+    case Qt::Key_Right: arrow = GridArrow::Right; break;
+    case Qt::Key_Up: arrow = GridArrow::Up; break;
+    case Qt::Key_Down: arrow = GridArrow::Down; break;
+    case Qt::Key_Backspace: typeText(QString(QChar(kBackspace)), modifiers.ctrl); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: typeText(QString(QChar(kEnter)), modifiers.ctrl); return;
+    case Qt::Key_Escape: return;
+    default: break;
+    }
+    if (arrow) {
+        if (m_selection.arrowKey(*arrow, modifiers)) {
+            redrawDirtyCells();
+            emit OnKeySelect();
+        }
+        return;
+    }
+    const QString text = event->text();
+    if (text.isEmpty() || !text.front().isPrint()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    typeText(text, modifiers.ctrl);
+}
+
+void TGridImage::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->isAutoRepeat() || (event->key() != Qt::Key_Shift && event->key() != Qt::Key_Alt)) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    const bool shift = event->key() == Qt::Key_Shift;
+    GridModifiers held = gridModifiers(event->modifiers());
+    (shift ? held.shift : held.alt) = false;
+    if (m_selection.modifierReleased(shift, !shift, held)) {
+        redrawDirtyCells();
+        emit OnKeySelect();
+    }
+}
+
+void TGridImage::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!event->commitString().isEmpty())
+        typeText(event->commitString(), false);
+    event->accept();
+}
+
+QVariant TGridImage::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImEnabled: return true;
+    case Qt::ImCursorRectangle: return cellRect(isCell(m_selection.LSC) ? m_selection.LSC : m_selection.CSC);
+    default: return QWidget::inputMethodQuery(query);
+    }
+}
+
+// Each character fills one cell; a character outside the basic plane is one character, not two.
+void TGridImage::typeText(const QString& text, bool ctrl)
+{
+    TGrid* shown = block();
+    if (!shown)
+        return;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const std::u16string_view character(reinterpret_cast<const char16_t*>(text.utf16()) + i,
+                                            static_cast<std::size_t>(length));
+        i += length;
+        switch (TypeOnGrid(m_selection, *shown, character, ctrl)) {
+        case TypeOutcome::Ignored:
+            return;
+        case TypeOutcome::Typed:
+            redrawDirtyCells();
+            emit OnTextChanged();
+            break;
+        case TypeOutcome::OpenEditor:
+            BeginEditing(m_selection.LSC);
+            emit OnTextChanged();
+            return;
+        }
+    }
+}
+
+void TGridImage::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    focusChanged();
+}
+
+void TGridImage::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    focusChanged();
+}
+
+// Selected cells take the stronger blue while the grid has the focus, the paler one while not.
+void TGridImage::focusChanged()
+{
+    if (isHidden() || m_editing)
+        return;
+    m_selection.focusChanged();
+    redrawDirtyCells();
+}
+
+bool TGridImage::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The arrow keys move between cells even where the window binds them.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Up
+            || key->key() == Qt::Key_Down) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void TGridImage::BeginEditing(int cell)
+{
+    if (m_editing || !isCell(cell))
+        return;
+    m_selection.LSC = cell;
+    auto* edit = new TGridEdit(this);
+    m_gridEdit = edit;
+    connect(edit, &QLineEdit::textChanged, this, [this] { emit OnTextChanged(); });
+    edit->setText(cellText(block(), cell));
+    edit->selectAll();
+    const QPoint origin = GetCoordFromCell(cell, false);
+    edit->setGeometry(origin.x(), origin.y(), m_cellWidth, m_cellHeight);
+    m_editing = true;
+    m_editGrid = m_curGrid;
+    edit->show();
+    edit->setFocus(Qt::OtherFocusReason);
+}
+
+void TGridImage::HideEdit()
+{
+    if (!m_editing)
+        return;
+    m_editing = false;
+    TGridEdit* edit = m_gridEdit;
+    m_gridEdit = nullptr;
+    edit->disconnect(this);
+    const QString value = edit->text();
+    const int cell = m_selection.LSC;
+    if (isCell(cell) && m_table && m_editGrid >= 0 && m_editGrid < static_cast<int>(m_table->Grids().size()))
+        m_table->grid(m_editGrid).setCell(cell, value.toStdU16String());
+    emit OnSetEditText(cell, value);
+    // The grid takes the focus back unless the user has just put it on another control.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == edit || focus == this || !isActiveWindow())
+        setFocus(Qt::OtherFocusReason);
+    edit->hide();
+    // HideEdit may run inside the editor's own focus handling: it goes once that has returned.
+    edit->deleteLater();
+    if (isCell(cell) && m_editGrid == m_curGrid) {
+        m_selection.markDirty(cell);
+        redrawDirtyCells();
+    }
+}
+
+QString TGridImage::GetText() const
+{
+    if (m_editing && m_gridEdit)
+        return m_gridEdit->text();
+    return cellText(block(), m_selection.CSC);
+}
+
+MoveOutcome TGridImage::MoveSelectedCells(int n)
+{
+    TGrid* shown = block();
+    if (!shown || n < 0 || n > 3)
+        return {};
+    const MoveOutcome outcome = tabrix::MoveSelectedCells(m_selection, *shown, static_cast<MoveDirection>(n));
+    redrawDirtyCells();
+    return outcome;
+}
+
+void TGridImage::setAccessibleValue(const QString& value)
+{
+    if (value == m_accessibleValue)
+        return;
+    m_accessibleValue = value;
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent change(this, value);
+        QAccessible::updateAccessibility(&change);
+    }
+}
+
+} // namespace tabrix

@@ -1,0 +1,125 @@
+#pragma once
+// TGridImage: the 16 by 16 grid of the shown block with its hexadecimal headers. It paints from an
+// off-screen image it keeps at the screen's resolution and redraws only the cells whose look
+// changed; the selection rules, typing and moves live in src/grid, this class turns mouse, key and
+// focus events into them and draws what they report.
+
+#include "grid/grid_editing.h"
+#include "grid/grid_selection.h"
+
+#include <QImage>
+#include <QWidget>
+
+class QMenu;
+
+namespace tabrix {
+
+class TableModel;
+class TGrid;
+class TGridEdit;
+
+class TGridImage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TGridImage(QWidget* parent = nullptr);
+    ~TGridImage() override;
+    TGridImage(const TGridImage&) = delete;
+    TGridImage& operator=(const TGridImage&) = delete;
+
+public: // the block shown
+    void setTable(TableModel* table) { m_table = table; }
+    // Shows another block; an open editor first stores its text in the block it was opened on.
+    void setCurGrid(int grid);
+    [[nodiscard]] int CurGrid() const { return m_curGrid; }
+
+public: // geometry
+    static constexpr int kCellHeight = 18;
+    [[nodiscard]] int CellWidth() const { return m_cellWidth; }
+    [[nodiscard]] int CellHeight() const { return m_cellHeight; }
+    // Sizes the control and its image for cells of this width, then redraws them.
+    void setCellWidth(int width);
+    [[nodiscard]] QPoint GetCoordFromCell(int cell, bool colRowOnly) const;
+    [[nodiscard]] int GetCell(int x, int y) const;
+    [[nodiscard]] QRect cellRect(int cell) const;   // border included
+
+public: // selection
+    [[nodiscard]] GridSelection& selection() { return m_selection; }
+    [[nodiscard]] const GridSelection& selection() const { return m_selection; }
+    [[nodiscard]] int LSC() const { return m_selection.LSC; }
+    [[nodiscard]] int CSC() const { return m_selection.CSC; }
+    [[nodiscard]] TVesperGridState GetSelectionState() const { return m_selection.GetSelectionState(); }
+
+public: // drawing
+    void DrawGrid();
+    void DrawCell(int cell, bool select);
+    // All 256 cells in their effective state; on a hidden grid it reports "Error! DrawCells".
+    void DrawCells();
+    // Redraws the cells the selection marked, and those a command changed.
+    void redrawDirtyCells();
+    void redrawCells(const CellMask& cells);
+    [[nodiscard]] const QImage& image() const { return m_image; }
+
+public: // editing
+    void BeginEditing(int cell);
+    void HideEdit();
+    [[nodiscard]] bool Editing() const { return m_editing; }
+    [[nodiscard]] TGridEdit* GridEdit() const { return m_gridEdit; }
+    [[nodiscard]] QString GetText() const;
+    // Moves the selected cells one place: 0 left, 1 right, 2 up, 3 down.
+    MoveOutcome MoveSelectedCells(int n);
+
+public: // what the window shows of the current cell, for screen readers ("8141=A")
+    void setAccessibleValue(const QString& value);
+    [[nodiscard]] QString accessibleValue() const { return m_accessibleValue; }
+
+public:
+    QMenu* GridPopup = nullptr;   // opened on a right press when it holds commands
+
+signals:
+    void OnMouseDown();
+    void OnMouseMove();
+    void OnMouseUp();
+    void OnKeySelect();   // an arrow key or a committed keyboard range moved the current cell
+    void OnTextChanged();
+    void OnSetEditText(int cell, const QString& value);
+    void OnError(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    bool event(QEvent* event) override;
+
+private:
+    friend class TGridEdit;
+    [[nodiscard]] TGrid* block();
+    [[nodiscard]] const TGrid* block() const;
+    [[nodiscard]] QSize gridSize() const;
+    bool ensureImage();   // true when it made a new image
+    void drawAll(QPainter& painter);
+    void drawCellUnchecked(QPainter& painter, int cell, bool select);
+    void typeText(const QString& text, bool ctrl);
+    void focusChanged();
+    void editorFocusLost();
+
+    TableModel* m_table = nullptr;
+    int m_curGrid = -1;
+    int m_cellWidth = 18;
+    int m_cellHeight = kCellHeight;
+    GridSelection m_selection;
+    QImage m_image;
+    TGridEdit* m_gridEdit = nullptr;
+    bool m_editing = false;
+    int m_editGrid = -1;   // the block the editor was opened on
+    QString m_accessibleValue;
+};
+
+} // namespace tabrix

@@ -1,0 +1,211 @@
+// The grid inside the main window: the read-out of the current cell for the three kinds of tab
+// caption, the fill's final cell, the modified mark after typing and moves, and the names screen
+// readers find the fields by.
+
+#include "app/main_window.h"
+#include "grid/ui/grid_edit.h"
+#include "grid/ui/grid_image.h"
+
+#include <QAccessible>
+#include <QDialog>
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tabrix;
+
+namespace {
+
+class SilentDialogs : public WindowDialogs {
+public:
+    QStringList shown;
+    int exec(QDialog& dialog) override
+    {
+        shown << dialog.windowTitle();
+        return -1;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+};
+
+} // namespace
+
+class TestGridReadout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void codeFollowsTheTabCaption_data();
+    void codeFollowsTheTabCaption();
+    void emptyCellShowsOnlyTheCode();
+    void finalCellFollowsTheFillText();
+    void readOutFollowsTheKeyboardAndTheEditor();
+    void specialTabsAndNoSelectionShowNothing();
+    void typingMarksTheTableModified();
+    void movesThatChangeTextsMarkTheTableModified();
+    void fieldsHaveAccessibleNames();
+
+private:
+    void showBlock(const std::u16string& caption);
+    void click(int cell);
+
+    QTemporaryDir* m_dir = nullptr;
+    TMainForm* m_window = nullptr;
+};
+
+void TestGridReadout::init()
+{
+    m_dir = new QTemporaryDir;
+    MainFormSetup setup;
+    setup.programDir = m_dir->path();
+    setup.configFile = m_dir->filePath(QStringLiteral("config.ini"));
+    setup.dialogs = std::make_unique<SilentDialogs>();
+    m_window = new TMainForm(std::move(setup));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+}
+
+void TestGridReadout::cleanup()
+{
+    m_window->table().TableSaved = true;   // closes without asking
+    delete m_window;
+    delete m_dir;
+}
+
+void TestGridReadout::showBlock(const std::u16string& caption)
+{
+    TableModel& table = m_window->table();
+    table.AddGrid();
+    table.AppendTabs({caption});
+    table.grid(0).setCell(0x41, u"A");
+    table.grid(0).setCell(0x42, u"Б");
+    table.TableFileName = m_dir->filePath(QStringLiteral("t.tbl")).toStdU16String();
+    table.setCurrentTab(0);
+    m_window->ShowActiveTab(true);
+}
+
+void TestGridReadout::click(int cell)
+{
+    TGridImage* grid = m_window->GridImage;
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->GetCoordFromCell(cell, false) + QPoint(5, 5));
+}
+
+void TestGridReadout::codeFollowsTheTabCaption_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("prefix") << "81**" << "8141=";
+    QTest::newRow("one byte") << "**" << "41=";
+    QTest::newRow("varying byte first") << "**81" << "4181=";
+}
+
+void TestGridReadout::codeFollowsTheTabCaption()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, code);
+    showBlock(caption.toStdU16String());
+    click(0x41);
+    QCOMPARE(m_window->HexValueLabel->text(), code);
+    QCOMPARE(m_window->TextValueLabel->text(), QStringLiteral("A"));
+    QVERIFY(m_window->TextValueLabel->isVisible());
+    QCOMPARE(m_window->TextValueLabel->geometry().left(), m_window->HexValueLabel->geometry().right() + 2);
+    QCOMPARE(m_window->GridImage->accessibleValue(), code + QStringLiteral("A"));
+}
+
+void TestGridReadout::emptyCellShowsOnlyTheCode()
+{
+    showBlock(u"81**");
+    click(0x50);
+    QCOMPARE(m_window->HexValueLabel->text(), QStringLiteral("8150="));
+    QVERIFY(m_window->TextValueLabel->isHidden());
+}
+
+void TestGridReadout::finalCellFollowsTheFillText()
+{
+    showBlock(u"81**");
+    click(0x41);
+    m_window->FillEdit->setText(QStringLiteral("ABCDEFGH"));
+    QCOMPARE(m_window->FinalCellValueLabel->text(), QStringLiteral("8148"));
+    m_window->NumOfCharsEdit->setText(QStringLiteral("2"));
+    QCOMPARE(m_window->FinalCellValueLabel->text(), QStringLiteral("8144"));
+    m_window->NumOfCharsEdit->setText(QString());
+    QCOMPARE(m_window->FinalCellValueLabel->text(), QStringLiteral("8148"));
+    click(0xFC);   // the fill stops at the block's last cell, and so does the label
+    QCOMPARE(m_window->FinalCellValueLabel->text(), QStringLiteral("81FF"));
+    m_window->FillEdit->clear();
+    QCOMPARE(m_window->FinalCellValueLabel->text(), QStringLiteral("-"));
+}
+
+void TestGridReadout::readOutFollowsTheKeyboardAndTheEditor()
+{
+    showBlock(u"81**");
+    click(0x41);
+    QTest::keyClick(m_window->GridImage, Qt::Key_Right);
+    QCOMPARE(m_window->HexValueLabel->text(), QStringLiteral("8142="));
+    QCOMPARE(m_window->TextValueLabel->text(), QStringLiteral("Б"));
+    QTest::keyClick(m_window->GridImage, Qt::Key_Return);
+    QVERIFY(m_window->GridImage->Editing());
+    QTest::keyClicks(m_window->GridImage->GridEdit(), QStringLiteral("Bee"));
+    QCOMPARE(m_window->TextValueLabel->text(), QStringLiteral("Bee"));
+}
+
+void TestGridReadout::specialTabsAndNoSelectionShowNothing()
+{
+    showBlock(u"81**");
+    m_window->UpdateCellInfo(0x41);
+    QCOMPARE(m_window->HexValueLabel->text(), QString());
+    QCOMPARE(m_window->FinalCellValueLabel->text(), QStringLiteral("-"));
+
+    click(0x41);
+    TableModel& table = m_window->table();
+    table.SetLexmoraTab(true, 1);
+    table.setCurrentTab(1);
+    m_window->ShowActiveTab(true);
+    QVERIFY(m_window->GridImage->isHidden());
+    QCOMPARE(m_window->HexValueLabel->text(), QString());
+    QVERIFY(m_window->TextValueLabel->isHidden());
+}
+
+void TestGridReadout::typingMarksTheTableModified()
+{
+    showBlock(u"81**");
+    m_window->UpdateCaption(true);
+    click(0x60);
+    QVERIFY(!m_window->windowTitle().endsWith(QLatin1Char('*')));
+    QTest::keyClicks(m_window->GridImage, QStringLiteral("z"));
+    QCOMPARE(m_window->table().grid(0).cell(0x60), u"z");
+    QVERIFY(!m_window->table().TableSaved);
+    QVERIFY(m_window->windowTitle().endsWith(QLatin1Char('*')));
+    QCOMPARE(m_window->HexValueLabel->text(), QStringLiteral("8161="));
+}
+
+void TestGridReadout::movesThatChangeTextsMarkTheTableModified()
+{
+    showBlock(u"81**");
+    QVERIFY(m_window->MoveRight->isEnabled());
+    click(0x60);
+    m_window->MoveRight->trigger();   // two empty cells exchange: nothing to save
+    QVERIFY(m_window->table().TableSaved);
+    click(0x41);
+    m_window->MoveRight->trigger();
+    QCOMPARE(m_window->table().grid(0).cell(0x42), u"A");
+    QVERIFY(!m_window->table().TableSaved);
+    QVERIFY(m_window->windowTitle().endsWith(QLatin1Char('*')));
+}
+
+void TestGridReadout::fieldsHaveAccessibleNames()
+{
+    const auto name = [](QWidget* widget) { return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name); };
+    QCOMPARE(name(m_window->GridImage), QStringLiteral("Cells"));
+    QCOMPARE(name(m_window->FirstValue), QStringLiteral("Type of the hexadecimal codes: first"));
+    QCOMPARE(name(m_window->NumOfCharsEdit), QStringLiteral("Number of characters in a cell:"));
+    for (QLineEdit* field : m_window->findChildren<QLineEdit*>())
+        QVERIFY2(!name(field).isEmpty() || field->parentWidget()->inherits("QComboBox"), qPrintable(field->objectName()));
+}
+
+QTEST_MAIN(TestGridReadout)
+#include "tst_grid_readout.moc"
