@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace tabrix {
 
@@ -321,6 +322,104 @@ void TableModel::ResetTable()
     m_grids.shrink_to_fit();
     ResetExtraList();
     ResetLexmoraCodes();
+}
+
+TableModel::RemovedTab TableModel::removeTab(int t)
+{
+    if (t < 0 || t >= tabCount())
+        throw std::out_of_range("no such tab");
+    RemovedTab removed;
+    removed.caption = std::move(m_captions[static_cast<std::size_t>(t)]);
+    if (t == m_lexmoraTab) {
+        removed.lineBreaks = std::exchange(m_lineBreaks, {});
+        removed.terminators = std::exchange(m_terminators, {});
+        m_lexmoraTab = -1;
+    } else if (t == m_extraListTab) {
+        removed.extraList = std::exchange(m_extraList, {});
+        removed.firstC = std::exchange(m_firstC, {});
+        removed.secondC = std::exchange(m_secondC, {});
+        m_extraListTab = -1;
+    } else {
+        const int g = GridOfTab(t);
+        removed.block = std::move(m_grids[static_cast<std::size_t>(g)]);
+        RemoveBlock(g);
+    }
+    m_captions.erase(m_captions.begin() + t);
+    for (int* special : {&m_lexmoraTab, &m_extraListTab}) {
+        if (*special > t)
+            --*special;
+    }
+    if (m_captions.empty())
+        m_currentTab = -1;
+    else if (m_currentTab == t)
+        m_currentTab = std::max(t - 1, 0);
+    else if (m_currentTab > t)
+        --m_currentTab;
+    if (m_observer)
+        m_observer->tabRemoved(t);
+    return removed;
+}
+
+void TableModel::RemoveBlock(int g)
+{
+    m_grids.erase(m_grids.begin() + g);
+}
+
+void TableModel::renameTab(int t, std::u16string caption)
+{
+    if (!isBlockTab(t))
+        throw std::invalid_argument("only a block tab can be renamed");
+    m_captions[static_cast<std::size_t>(t)] = std::move(caption);
+    if (m_observer)
+        m_observer->tabRenamed(t);
+}
+
+void TableModel::moveTab(int t, int d)
+{
+    if (t < 0 || t >= tabCount() || d < 0 || d >= tabCount())
+        throw std::out_of_range("no such tab");
+    if (t == d)
+        return;
+    const auto at = [this](int i) { return m_captions.begin() + i; };
+    if (t < d)
+        std::rotate(at(t), at(t + 1), at(d + 1));
+    else
+        std::rotate(at(d), at(t), at(t + 1));
+    MoveBlock(t, d);
+    if (m_currentTab == t)
+        m_currentTab = d;
+    else if (t < d && m_currentTab > t && m_currentTab <= d)
+        --m_currentTab;
+    else if (t > d && m_currentTab >= d && m_currentTab < t)
+        ++m_currentTab;
+    if (m_observer)
+        m_observer->tabMoved(t, d);
+}
+
+// The special indices follow the move; a moved block goes to the place among the blocks that its
+// new tab position gives, so blocks stay in the order of their tabs wherever the special tabs are.
+void TableModel::MoveBlock(int t, int d)
+{
+    const bool block = t != m_lexmoraTab && t != m_extraListTab;
+    const int from = block ? GridOfTab(t) : -1;
+    for (int* special : {&m_lexmoraTab, &m_extraListTab}) {
+        if (*special == -1)
+            continue;
+        if (*special == t)
+            *special = d;
+        else if (t < d && *special > t && *special <= d)
+            --*special;
+        else if (t > d && *special >= d && *special < t)
+            ++*special;
+    }
+    if (!block)
+        return;
+    const int to = GridOfTab(d);
+    const auto at = [this](int i) { return m_grids.begin() + i; };
+    if (from < to)
+        std::rotate(at(from), at(from + 1), at(to + 1));
+    else if (from > to)
+        std::rotate(at(to), at(from), at(from + 1));
 }
 
 void TableModel::notifyTexts()

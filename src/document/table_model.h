@@ -60,6 +60,11 @@ public:
     virtual ~TableObserver() = default;
     virtual void tabsAppended(int /*first*/, int /*count*/) {}
     virtual void tabsCleared() {}
+    // One tab left the list; a removed special tab took its texts along.
+    virtual void tabRemoved(int /*tab*/) {}
+    virtual void tabRenamed(int /*tab*/) {}
+    // Entry `from` now stands at `to`; the entries between moved one place toward `from`.
+    virtual void tabMoved(int /*from*/, int /*to*/) {}
     virtual void currentTabChanged(int /*tab*/) {}
     virtual void specialTextsChanged() {}
 };
@@ -110,6 +115,22 @@ public: // primitives shared by the reader and the commands
     void ResetExtraList();
     void ResetTable();
 
+public: // changes of one tab; each keeps the invariants and tells the observer once
+    // What a removed tab held, so that it can be put back.
+    struct RemovedTab {
+        std::u16string caption;
+        TGrid block;                                          // a block tab's cells
+        std::u16string lineBreaks, terminators;               // "Lexmora Codes"
+        std::u16string extraList, firstC, secondC;            // "Extra List"
+    };
+    // The tab's block or special texts go with it. When it was current, the tab before it becomes
+    // current (the new first tab when it was the first).
+    RemovedTab removeTab(int t);
+    // Block tabs only; the block keeps its cells and its place.
+    void renameTab(int t, std::u16string caption);
+    // Entry t moves to position d; blocks and special indices follow, the current tab stays current.
+    void moveTab(int t, int d);
+
 public: // document state
     std::u16string TableFileName;
     bool TableSaved = true;
@@ -120,6 +141,8 @@ public: // document state
 
 private:
     void notifyTexts();
+    void RemoveBlock(int g);
+    void MoveBlock(int t, int d);
 
     TArrayOfWideString m_captions;
     std::vector<TGrid> m_grids;
