@@ -171,6 +171,7 @@ TMainForm::TMainForm(MainFormSetup setup)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     m_table.setObserver(this);
+    wireTabCommands();
     keepArrowKeysInControls();
     acceptDroppedTables();
     wireGrid();

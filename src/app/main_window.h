@@ -5,6 +5,7 @@
 
 #include "app/settings.h"
 #include "app/window_dialogs.h"
+#include "commands/tab_commands.h"
 #include "document/table_model.h"
 #include "document/table_writer.h"
 #include "grid/ui/grid_image.h"
@@ -100,6 +101,15 @@ public slots: // handlers
     void TntPageControlChange(int tab);
     void SelectTabSelect(int index);
     void SelectTabChange(const QString& text);
+    // the "Tabs" group and dragging on the tab row (main_window_tabs.cpp)
+    void AddTabButtonClick();
+    void AddLexmoraButtonClick();
+    void AddOthersClick();
+    void ChangeTabButtonClick();
+    void DeleteActiveButtonClick();
+    void DelAllTabsClick();
+    void chkLEClick();
+    void TabControlDragOver(int over);
     void FileNewItemClick();
     void FileOpenItemClick();
     void FileSaveItemClick();
@@ -243,7 +253,15 @@ private: // TableObserver: the tab row, the selector and the memos follow the mo
     void tabsCleared() override;
     void currentTabChanged(int tab) override;
     void specialTextsChanged() override;
+    void tabRemoved(int tab) override;
+    void tabRenamed(int tab) override;
+    void tabMoved(int from, int to) override;
     void memoEdited();
+
+private: // the tab commands
+    void wireTabCommands();
+    void finishTabCommand(const TabCommandResult& result);
+    void ShowMessage(const Message& message);
 
     TableModel m_table;
     TCodePageList CodePages;

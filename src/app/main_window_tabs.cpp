@@ -1,5 +1,6 @@
 // The main window's tabs: the tab row, the selector and the special tabs' texts mirror the model,
-// and the controls follow the kind of the current tab.
+// the controls follow the kind of the current tab, and the "Tabs" group's commands and dragging
+// on the tab row run the tab commands.
 
 #include "app/main_window.h"
 
@@ -7,7 +8,10 @@
 
 #include "app/tab_row.h"
 #include "app/tab_selector_model.h"
+#include "commands/ui/hex_field.h"
 
+#include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+
+#include <utility>
 
 namespace tabrix {
 
@@ -65,6 +71,32 @@ void TMainForm::tabsCleared()
     TabControl->clear();
     const QSignalBlocker quiet(SelectTab);
     m_selectorModel->tabsCleared();
+}
+
+void TMainForm::tabRemoved(int tab)
+{
+    TabControl->removeTab(tab);
+    TabControl->setCurrentIndex(m_table.currentTab());
+    {
+        const QSignalBlocker quiet(SelectTab);
+        m_selectorModel->tabRemoved(tab);
+    }
+    specialTextsChanged();   // a removed special tab took its texts along
+}
+
+void TMainForm::tabRenamed(int tab)
+{
+    TabControl->setCaption(tab, QString::fromStdU16String(m_table.tabCaption(tab)));
+    const QSignalBlocker quiet(SelectTab);
+    m_selectorModel->tabRenamed(tab);
+}
+
+void TMainForm::tabMoved(int from, int to)
+{
+    TabControl->moveTab(from, to);
+    TabControl->setCurrentIndex(m_table.currentTab());
+    const QSignalBlocker quiet(SelectTab);
+    m_selectorModel->tabMoved(from, to);
 }
 
 void TMainForm::currentTabChanged(int tab)
@@ -159,11 +191,106 @@ void TMainForm::SelectTabSelect(int index)
 
 void TMainForm::SelectTabChange(const QString& text)
 {
-    const int tab = m_selectorModel->findCaption(text);
+    const int tab = findCaption(m_table, text.toStdU16String());
     if (tab < 0)
         return;
     m_table.setCurrentTab(tab);
     ShowActiveTab(false);
+}
+
+void TMainForm::wireTabCommands()
+{
+    connect(AddTabButton, &QPushButton::clicked, this, &TMainForm::AddTabButtonClick);
+    connect(AddLexmoraButton, &QPushButton::clicked, this, &TMainForm::AddLexmoraButtonClick);
+    connect(AddOthers, &QPushButton::clicked, this, &TMainForm::AddOthersClick);
+    connect(ChangeTabButton, &QPushButton::clicked, this, &TMainForm::ChangeTabButtonClick);
+    connect(DeleteActiveButton, &QPushButton::clicked, this, &TMainForm::DeleteActiveButtonClick);
+    connect(DelAllTabs, &QPushButton::clicked, this, &TMainForm::DelAllTabsClick);
+    connect(chkLE, &QCheckBox::toggled, this, &TMainForm::chkLEClick);
+    connect(TabControl, &TabRow::dragOver, this, &TMainForm::TabControlDragOver);
+    for (QLineEdit* edit : {FirstValue, SecondValue})
+        makeHexField(edit, 40);
+}
+
+void TMainForm::ShowMessage(const Message& message)
+{
+    if (message.arguments.empty()) {
+        ShowWarning(QString::fromStdU16String(message.format));
+        return;
+    }
+    QStringList arguments;
+    for (const std::u16string& argument : message.arguments)
+        arguments << QString::fromStdU16String(argument);
+    ShowWarningFmt(QString::fromStdU16String(message.format), arguments);
+}
+
+// Every tab command that changed the table shows the current tab again and marks the table
+// modified, so that a close never drops a deleted, renamed or moved tab without asking.
+void TMainForm::finishTabCommand(const TabCommandResult& result)
+{
+    if (result.message)
+        ShowMessage(*result.message);
+    if (!result.changed)
+        return;
+    ShowActiveTab(true);
+    UpdateFileCommands(true);
+}
+
+void TMainForm::AddTabButtonClick()
+{
+    const std::u16string first = FirstValue->text().toStdU16String();
+    const std::u16string second = SecondValue->text().toStdU16String();
+    finishTabCommand(AddTableBlocks(m_table, {first, second, chkLE->isChecked()}));
+}
+
+void TMainForm::AddLexmoraButtonClick()
+{
+    finishTabCommand(AddLexmoraCodes(m_table));
+}
+
+void TMainForm::AddOthersClick()
+{
+    finishTabCommand(AddExtraList(m_table));
+}
+
+void TMainForm::ChangeTabButtonClick()
+{
+    const std::u16string first = FirstValue->text().toStdU16String();
+    const std::u16string second = SecondValue->text().toStdU16String();
+    finishTabCommand(ChangeType(m_table, {first, second, chkLE->isChecked()}));
+}
+
+void TMainForm::DeleteActiveButtonClick()
+{
+    finishTabCommand(DeleteActive(m_table));
+}
+
+void TMainForm::DelAllTabsClick()
+{
+    finishTabCommand(DeleteAll(m_table));
+}
+
+void TMainForm::TabControlDragOver(int over)
+{
+    finishTabCommand(DragTab(m_table, over));
+}
+
+// "Invert" writes the varying byte first, so each "**" stands in front of its edit.
+void TMainForm::chkLEClick()
+{
+    QBoxLayout* row = nullptr;
+    for (QBoxLayout* layout : TabsBox->findChildren<QBoxLayout*>()) {
+        if (layout->indexOf(FirstValue) >= 0)
+            row = layout;
+    }
+    if (!row)
+        return;
+    const bool inverted = chkLE->isChecked();
+    for (const auto& [label, edit] : {std::pair{lbl2, FirstValue}, std::pair{lbl3, SecondValue}}) {
+        row->removeWidget(label);
+        const int at = row->indexOf(edit);
+        row->insertWidget(inverted ? at : at + 1, label);
+    }
 }
 
 } // namespace tabrix

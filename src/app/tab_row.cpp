@@ -1,5 +1,6 @@
 #include "app/tab_row.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,6 +61,7 @@ void TabRow::appendTabs(const std::vector<QString>& captions)
 
 void TabRow::clear()
 {
+    endDrag();
     m_captions.clear();
     m_captions.shrink_to_fit();
     m_offsets.assign(1, 0);
@@ -67,6 +69,68 @@ void TabRow::clear()
     m_current = -1;
     m_first = 0;
     updateArrows();
+    update();
+}
+
+void TabRow::removeTab(int tab)
+{
+    if (tab < 0 || tab >= count())
+        return;
+    // Widths are kept as offsets: later tabs shift left by the removed width, nothing is measured.
+    const int width = m_offsets[tab + 1] - m_offsets[tab];
+    m_captions.erase(m_captions.begin() + tab);
+    m_offsets.erase(m_offsets.begin() + tab + 1);
+    for (std::size_t i = static_cast<std::size_t>(tab) + 1; i < m_offsets.size(); ++i)
+        m_offsets[i] -= width;
+    if (count() == 0)
+        m_current = -1;
+    else if (m_current == tab)
+        m_current = std::max(tab - 1, 0);
+    else if (m_current > tab)
+        --m_current;
+    if (m_current == -1)
+        endDrag();
+    updateArrows();
+    update();
+}
+
+void TabRow::setCaption(int tab, const QString& caption)
+{
+    if (tab < 0 || tab >= count())
+        return;
+    const int space = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, this);
+    const int delta = QFontMetrics(font()).horizontalAdvance(caption) + space - (m_offsets[tab + 1] - m_offsets[tab]);
+    m_captions[static_cast<std::size_t>(tab)] = caption;
+    for (std::size_t i = static_cast<std::size_t>(tab) + 1; i < m_offsets.size(); ++i)
+        m_offsets[i] += delta;
+    updateArrows();
+    update();
+}
+
+void TabRow::moveTab(int from, int to)
+{
+    if (from < 0 || from >= count() || to < 0 || to >= count() || from == to)
+        return;
+    const int low = std::min(from, to);
+    const int high = std::max(from, to);
+    std::vector<int> widths;
+    widths.reserve(static_cast<std::size_t>(high - low + 1));
+    for (int i = low; i <= high; ++i)
+        widths.push_back(m_offsets[i + 1] - m_offsets[i]);
+    const auto rotateSpan = [&](auto first, auto last) {
+        if (from < to)
+            std::rotate(first, first + 1, last);
+        else
+            std::rotate(first, last - 1, last);
+    };
+    rotateSpan(m_captions.begin() + low, m_captions.begin() + high + 1);
+    rotateSpan(widths.begin(), widths.end());
+    for (int i = low; i <= high; ++i)
+        m_offsets[i + 1] = m_offsets[i] + widths[static_cast<std::size_t>(i - low)];
+    if (m_current == from)
+        m_current = to;
+    else if (m_current >= low && m_current <= high)
+        m_current += from < to ? -1 : 1;
     update();
 }
 
@@ -217,15 +281,80 @@ void TabRow::paintEvent(QPaintEvent* /*event*/)
         last = tab;
     }
     // The current tab overlaps its neighbours, so it goes on top.
-    if (m_current >= m_first && m_current <= last)
+    if (m_current >= m_first && m_current <= last) {
         drawTab(m_current);
+        if (m_dragging) {
+            // The dragged tab is marked where it now stands: a tint and a bar along its top.
+            const QRect rect = tabRect(m_current);
+            QColor tint = palette().color(QPalette::Highlight);
+            tint.setAlpha(60);
+            painter.fillRect(rect.adjusted(1, 1, -1, 0), tint);
+            painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 3), palette().color(QPalette::Highlight));
+        }
+    }
 }
 
 void TabRow::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        userSelect(tabAt(event->position().toPoint()));
+    if (event->button() == Qt::LeftButton) {
+        const int tab = tabAt(event->position().toPoint());
+        userSelect(tab);
+        // A press on a tab may begin dragging it, once the pointer has moved far enough.
+        m_pressed = tab >= 0;
+        m_pressPos = event->position().toPoint();
+    }
     QWidget::mousePressEvent(event);
+}
+
+void TabRow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressed || !(event->buttons() & Qt::LeftButton) || m_current < 0) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    if (!m_dragging) {
+        if ((pos - m_pressPos).manhattanLength() < QApplication::startDragDistance())
+            return;
+        m_dragging = true;
+        setCursor(Qt::ClosedHandCursor);
+        update();
+    }
+    // Held past either end of the strip, the row scrolls a tab at a time toward the pointer.
+    if (pos.y() >= 0 && pos.y() < stripHeight()) {
+        if (pos.x() < 0)
+            scrollTabs(-1);
+        else if (pos.x() >= stripWidth())
+            scrollTabs(1);
+    }
+    const int over = tabAt(pos);
+    if (over < 0 || over == m_current)
+        return;
+    // The tab moves once the pointer is as far into the other tab as the moved tab will reach,
+    // so that the pointer is over the moved tab afterwards: a wide tab swapped with a narrow one
+    // does not swing back on the next small movement.
+    const int width = m_offsets[m_current + 1] - m_offsets[m_current];
+    const int x = pos.x() + m_offsets[m_first];
+    const bool farEnough = over > m_current ? x >= m_offsets[over + 1] - width : x < m_offsets[over] + width;
+    if (farEnough)
+        emit dragOver(over);
+}
+
+void TabRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        endDrag();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void TabRow::endDrag()
+{
+    m_pressed = false;
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    unsetCursor();
+    update();
 }
 
 void TabRow::wheelEvent(QWheelEvent* event)

@@ -22,10 +22,16 @@ public: // tabs
     [[nodiscard]] const QString& caption(int tab) const { return m_captions.at(tab); }
     void appendTabs(const std::vector<QString>& captions);
     void clear();
+    // Each costs at most the number of tabs, whatever their captions.
+    void removeTab(int tab);
+    void setCaption(int tab, const QString& caption);
+    void moveTab(int from, int to);   // the tabs between shift one place toward `from`
 
     [[nodiscard]] int currentIndex() const { return m_current; }
     // Makes a tab current and scrolls it into view; emits nothing, like any change by the program.
     void setCurrentIndex(int tab);
+
+    [[nodiscard]] bool isDragging() const { return m_dragging; }
 
 public: // geometry
     [[nodiscard]] int tabAt(const QPoint& pos) const;        // -1 off the tabs
@@ -39,10 +45,14 @@ public: // geometry
 signals:
     // The user made another tab current by clicking it or with the keyboard.
     void currentChanged(int tab);
+    // A drag of the current tab reached the tab `over`; the receiver moves the tab there.
+    void dragOver(int over);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -55,11 +65,16 @@ private:
     void ensureVisible(int tab);
     void updateArrows();
     void userSelect(int tab);
+    void measureFrom(int tab);   // offsets of the tabs from `tab` on
+    void endDrag();
 
     std::vector<QString> m_captions;
     std::vector<int> m_offsets{0};   // m_offsets[i] = left edge of tab i counted from tab 0; one more than tabs
     int m_current = -1;
     int m_first = 0;
+    QPoint m_pressPos;
+    bool m_pressed = false;    // left button went down on the tabs
+    bool m_dragging = false;   // ... and has moved past the drag distance
     QToolButton* m_left = nullptr;
     QToolButton* m_right = nullptr;
     QWidget* m_page = nullptr;

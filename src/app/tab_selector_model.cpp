@@ -21,6 +21,26 @@ void TabSelectorModel::tabsCleared()
     endResetModel();
 }
 
+void TabSelectorModel::tabRemoved(int tab)
+{
+    beginRemoveRows({}, tab, tab);
+    --m_rows;
+    endRemoveRows();
+}
+
+void TabSelectorModel::tabRenamed(int tab)
+{
+    const QModelIndex changed = index(tab);
+    emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
+}
+
+void TabSelectorModel::tabMoved(int from, int to)
+{
+    // Qt names the row before which the moved row lands, counted before the move.
+    beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    endMoveRows();
+}
+
 int TabSelectorModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_rows;
@@ -28,21 +48,11 @@ int TabSelectorModel::rowCount(const QModelIndex& parent) const
 
 QVariant TabSelectorModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows || (role != Qt::DisplayRole && role != Qt::EditRole))
+    // The table changes before the view is told, so a row may briefly be past its end.
+    if (!index.isValid() || index.row() >= m_rows || index.row() >= m_table.tabCount()
+        || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     return QString::fromStdU16String(m_table.tabCaption(index.row()));
-}
-
-int TabSelectorModel::findCaption(const QString& text) const
-{
-    const std::u16string wanted = text.toStdU16String();
-    for (int tab = 0; tab < m_rows; ++tab) {
-        const std::u16string& caption = m_table.tabCaption(tab);
-        if (caption.size() == wanted.size()
-            && QString::compare(text, QString::fromStdU16String(caption), Qt::CaseInsensitive) == 0)
-            return tab;
-    }
-    return -1;
 }
 
 } // namespace tabrix

@@ -17,12 +17,12 @@ public:
     // Called after the table changed its tab list.
     void tabsAppended(int first, int count);
     void tabsCleared();
+    void tabRemoved(int tab);
+    void tabRenamed(int tab);
+    void tabMoved(int from, int to);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-
-    // The first tab whose caption equals the text without regard to case, or -1.
-    [[nodiscard]] int findCaption(const QString& text) const;
 
 private:
     const TableModel& m_table;

@@ -38,6 +38,9 @@ private slots:
     void arrowsScrollByWholeTabs();
     void currentTabIsScrolledIntoView();
     void batchesAppendInOrder();
+    void editsKeepTheRowMeasured_data();
+    void editsKeepTheRowMeasured();
+    void dragMovesCurrentTabOnePlaceAtATime();
 };
 
 void TestTabRow::pointFindsItsTab_data()
@@ -191,6 +194,104 @@ void TestTabRow::batchesAppendInOrder()
     QCOMPARE(row.count(), 0);
     QCOMPARE(row.currentIndex(), -1);
     QCOMPARE(row.tabAt(QPoint(5, 5)), -1);
+}
+
+void TestTabRow::editsKeepTheRowMeasured_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("other");
+    QTest::addColumn<int>("current");   // afterwards
+    QTest::newRow("remove before current") << "remove" << 1 << 0 << 3;
+    QTest::newRow("remove current") << "remove" << 4 << 0 << 3;
+    QTest::newRow("remove first current") << "remove" << 0 << 0 << 3;
+    QTest::newRow("rename wider") << "rename" << 2 << 0 << 4;
+    QTest::newRow("move current left") << "move" << 4 << 1 << 1;
+    QTest::newRow("move across current") << "move" << 6 << 0 << 5;
+    QTest::newRow("move right") << "move" << 0 << 5 << 3;
+}
+
+// After any edit each tab is as wide as its caption needs and the tabs follow without gaps, so
+// the pointer still finds the tab it is over.
+void TestTabRow::editsKeepTheRowMeasured()
+{
+    QFETCH(QString, edit);
+    QFETCH(int, tab);
+    QFETCH(int, other);
+    QFETCH(int, current);
+    TabRow row;
+    row.resize(2000, 100);
+    std::vector<QString> expected = captions(8);
+    row.appendTabs(expected);
+    row.setCurrentIndex(edit == "remove" && tab == 0 ? 0 : 4);
+    if (edit == "remove") {
+        row.removeTab(tab);
+        expected.erase(expected.begin() + tab);
+    } else if (edit == "rename") {
+        row.setCaption(tab, QStringLiteral("Much Wider Caption"));
+        expected[std::size_t(tab)] = QStringLiteral("Much Wider Caption");
+    } else {
+        row.moveTab(tab, other);
+        const QString moved = expected[std::size_t(tab)];
+        expected.erase(expected.begin() + tab);
+        expected.insert(expected.begin() + other, moved);
+    }
+    if (edit == "remove" && tab == 0)
+        current = 0;
+    QCOMPARE(row.count(), int(expected.size()));
+    QCOMPARE(row.currentIndex(), current);
+    TabRow fresh;
+    fresh.resize(2000, 100);
+    fresh.appendTabs(expected);
+    for (int i = 0; i < row.count(); ++i) {
+        QCOMPARE(row.caption(i), expected[std::size_t(i)]);
+        QCOMPARE(row.tabRect(i), fresh.tabRect(i));
+        QCOMPARE(row.tabAt(row.tabRect(i).center()), i);
+    }
+}
+
+void TestTabRow::dragMovesCurrentTabOnePlaceAtATime()
+{
+    TabRow row;
+    row.resize(600, 100);
+    row.appendTabs({QStringLiteral("81**"), QStringLiteral("Lexmora Codes"), QStringLiteral("82**"),
+                    QStringLiteral("83**")});
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QList<int> reached;
+    connect(&row, &TabRow::dragOver, &row, [&](int over) {
+        reached << over;
+        row.moveTab(row.currentIndex(), over);
+    });
+
+    const QPoint start = row.tabRect(0).center();
+    QTest::mousePress(&row, Qt::LeftButton, {}, start);
+    // Within the drag distance nothing starts.
+    QTest::mouseMove(&row, start + QPoint(1, 0));
+    QVERIFY(!row.isDragging());
+    // Into the wide tab, but not yet as far as the narrow tab will reach: no move, so the tab
+    // cannot swing back and forth under a pointer that hardly moves.
+    const QRect wide = row.tabRect(1);
+    QTest::mouseMove(&row, QPoint(wide.left() + 2, start.y()));
+    QVERIFY(row.isDragging());
+    QVERIFY(reached.isEmpty());
+    QTest::mouseMove(&row, QPoint(wide.right() - 2, start.y()));
+    QCOMPARE(reached, QList<int>{1});
+    QCOMPARE(row.caption(1), QStringLiteral("81**"));
+    QCOMPARE(row.currentIndex(), 1);
+    // Small movements on the moved tab change nothing; on to the last tab, one place at a time.
+    QTest::mouseMove(&row, QPoint(wide.right() - 4, start.y()));
+    QCOMPARE(reached.size(), 1);
+    QTest::mouseMove(&row, row.tabRect(2).center());
+    QTest::mouseMove(&row, row.tabRect(3).center());
+    QCOMPARE(reached, (QList<int>{1, 2, 3}));
+    // Beside the tabs nothing happens; the release ends the drag.
+    QTest::mouseMove(&row, QPoint(row.tabRect(3).right() + 30, start.y()));
+    QTest::mouseRelease(&row, Qt::LeftButton, {}, QPoint(row.tabRect(3).right() + 30, start.y()));
+    QVERIFY(!row.isDragging());
+    QCOMPARE(reached.size(), 3);
+    QCOMPARE(row.caption(3), QStringLiteral("81**"));
+    QCOMPARE(row.caption(0), QStringLiteral("Lexmora Codes"));
 }
 
 QTEST_MAIN(TestTabRow)

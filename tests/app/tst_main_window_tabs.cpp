@@ -1,0 +1,266 @@
+// The "Tabs" group and the tab row of the main window as a user works them: a range typed into
+// the edits and added with the button, the special tabs, Change Type, deleting, and a tab dragged
+// with the mouse, with the tab row, the selector and the controls following the table.
+
+#include "app/main_window.h"
+#include "app/tab_row.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tabrix;
+
+namespace {
+
+// Remembers every message box as "title: text" and closes it.
+class RecordingDialogs : public WindowDialogs {
+public:
+    QStringList shown;
+    int exec(QDialog& dialog) override
+    {
+        if (const auto* box = qobject_cast<QMessageBox*>(&dialog))
+            shown << box->windowTitle() + QStringLiteral(": ") + box->text();
+        return QMessageBox::Ok;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+};
+
+struct Session {
+    QTemporaryDir dir;
+    RecordingDialogs* dialogs = nullptr;
+    std::unique_ptr<TMainForm> window;
+
+    TMainForm& start()
+    {
+        MainFormSetup setup;
+        setup.programDir = dir.path();
+        setup.configFile = dir.filePath(QStringLiteral("config.ini"));
+        auto recording = std::make_unique<RecordingDialogs>();
+        dialogs = recording.get();
+        setup.dialogs = std::move(recording);
+        window = std::make_unique<TMainForm>(std::move(setup));
+        window->show();
+        return *window;
+    }
+    ~Session()
+    {
+        if (window)
+            window->table().TableSaved = true;   // closing asks nothing
+    }
+};
+
+QStringList rowCaptions(const TMainForm& window)
+{
+    QStringList captions;
+    for (int i = 0; i < window.TabControl->count(); ++i)
+        captions << window.TabControl->caption(i);
+    return captions;
+}
+
+QStringList selectorCaptions(const TMainForm& window)
+{
+    QStringList captions;
+    for (int i = 0; i < window.SelectTab->count(); ++i)
+        captions << window.SelectTab->itemText(i);
+    return captions;
+}
+
+void typeInto(QLineEdit* edit, const QString& keys)
+{
+    edit->clear();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClicks(edit, keys);
+}
+
+} // namespace
+
+class TestMainWindowTabs : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rangeTypedAndAdded();
+    void specialTabsShowTheirControls();
+    void changeTypeRenamesInRowAndSelector();
+    void deletingFollowsTheTable();
+    void dragWithTheMouse();
+    void invertPutsStarsInFront();
+};
+
+void TestMainWindowTabs::rangeTypedAndAdded()
+{
+    Session s;
+    TMainForm& window = s.start();
+    window.table().TableFileName = s.dir.filePath(QStringLiteral("new.tbl")).toStdU16String();
+    typeInto(window.FirstValue, QStringLiteral("81"));
+    typeInto(window.SecondValue, QStringLiteral("8g3"));   // the G key types nothing
+    QCOMPARE(window.SecondValue->text(), QStringLiteral("83"));
+    QTest::mouseClick(window.AddTabButton, Qt::LeftButton);
+
+    const QStringList added{"81**", "82**", "83**"};
+    QCOMPARE(rowCaptions(window), added);
+    QCOMPARE(selectorCaptions(window), added);
+    QCOMPARE(window.TabControl->currentIndex(), 0);
+    QCOMPARE(window.SelectTab->currentText(), QStringLiteral("81**"));
+    QVERIFY(window.GridImage->isVisible());
+    QVERIFY(window.ChangeTabButton->isEnabled() && window.DeleteActiveButton->isEnabled());
+    QVERIFY(window.FileSaveItem->isEnabled());
+    QVERIFY(!window.table().TableSaved);
+    QVERIFY(window.windowTitle().endsWith(QStringLiteral("*")));
+    QVERIFY(s.dialogs->shown.isEmpty());
+
+    // The same range again: every tab exists, and the warning lists them.
+    QTest::mouseClick(window.AddTabButton, Qt::LeftButton);
+    QCOMPARE(s.dialogs->shown,
+             QStringList{QStringLiteral("Warning: Tabs \"81**\", \"82**\", \"83**\" already exist.")});
+    QCOMPARE(window.TabControl->count(), 3);
+
+    typeInto(window.FirstValue, QStringLiteral("8"));
+    QTest::mouseClick(window.AddTabButton, Qt::LeftButton);
+    QCOMPARE(s.dialogs->shown.last(), QStringLiteral("Warning: Hexadecimal type is incorrect."));
+    QCOMPARE(window.TabControl->count(), 3);
+}
+
+void TestMainWindowTabs::specialTabsShowTheirControls()
+{
+    Session s;
+    TMainForm& window = s.start();
+    QTest::mouseClick(window.AddTabButton, Qt::LeftButton);   // both edits empty: "**"
+    QTest::mouseClick(window.AddLexmoraButton, Qt::LeftButton);
+    QCOMPARE(rowCaptions(window), (QStringList{"**", "Lexmora Codes"}));
+    QCOMPARE(window.TabControl->currentIndex(), 1);
+    QVERIFY(window.Memorazr->isVisible() && window.Memookon->isVisible() && window.LRazr->isVisible());
+    QVERIFY(!window.GridImage->isVisible() && !window.OtherMemo->isVisible());
+    QVERIFY(!window.ChangeTabButton->isEnabled() && !window.FillButton->isEnabled());
+
+    QTest::mouseClick(window.AddOthers, Qt::LeftButton);
+    QCOMPARE(window.SelectTab->currentText(), QStringLiteral("Extra List"));
+    QVERIFY(window.OtherMemo->isVisible() && window.EmptyCellBox->isVisible());
+    QVERIFY(!window.Memorazr->isVisible());
+
+    QTest::mouseClick(window.AddLexmoraButton, Qt::LeftButton);
+    QCOMPARE(s.dialogs->shown, QStringList{QStringLiteral("Warning: Tab \"Lexmora Codes\" already exists.")});
+    QCOMPARE(window.TabControl->count(), 3);
+}
+
+void TestMainWindowTabs::changeTypeRenamesInRowAndSelector()
+{
+    Session s;
+    TMainForm& window = s.start();
+    typeInto(window.FirstValue, QStringLiteral("81"));
+    QTest::mouseClick(window.AddTabButton, Qt::LeftButton);
+    window.table().grid(0).setCell(0x40, u"X");
+    window.table().TableSaved = true;
+
+    typeInto(window.FirstValue, QStringLiteral("9f"));
+    QTest::mouseClick(window.chkLE, Qt::LeftButton, {}, QPoint(8, window.chkLE->height() / 2));
+    QTest::mouseClick(window.ChangeTabButton, Qt::LeftButton);
+    QCOMPARE(rowCaptions(window), QStringList{"**9F"});
+    QCOMPARE(selectorCaptions(window), QStringList{"**9F"});
+    QCOMPARE(window.SelectTab->currentText(), QStringLiteral("**9F"));
+    QCOMPARE(window.table().grid(0).cell(0x40), std::u16string_view(u"X"));
+    QVERIFY(!window.table().TableSaved);
+
+    QTest::mouseClick(window.ChangeTabButton, Qt::LeftButton);
+    QCOMPARE(s.dialogs->shown, QStringList{QStringLiteral("Warning: Tab \"**9F\" already exists.")});
+}
+
+void TestMainWindowTabs::deletingFollowsTheTable()
+{
+    Session s;
+    TMainForm& window = s.start();
+    QTest::mouseClick(window.AddTabButton, Qt::LeftButton);
+    QTest::mouseClick(window.AddLexmoraButton, Qt::LeftButton);
+    window.Memorazr->setPlainText(QStringLiteral("0D0A"));
+    typeInto(window.FirstValue, QStringLiteral("81"));
+    QTest::mouseClick(window.AddTabButton, Qt::LeftButton);
+    QCOMPARE(rowCaptions(window), (QStringList{"**", "Lexmora Codes", "81**"}));
+
+    // Deleting the special tab takes its codes along; 81** keeps its place after "**".
+    window.TabControl->setCurrentIndex(1);
+    window.TntPageControlChange(1);
+    QTest::mouseClick(window.DeleteActiveButton, Qt::LeftButton);
+    QCOMPARE(rowCaptions(window), (QStringList{"**", "81**"}));
+    QCOMPARE(selectorCaptions(window), (QStringList{"**", "81**"}));
+    QCOMPARE(window.TabControl->currentIndex(), 0);
+    QCOMPARE(window.SelectTab->currentText(), QStringLiteral("**"));
+    QVERIFY(window.Memorazr->toPlainText().isEmpty());
+    QCOMPARE(window.table().LexmoraTabIndex(), -1);
+    QVERIFY(window.GridImage->isVisible());
+
+    QTest::mouseClick(window.DelAllTabs, Qt::LeftButton);
+    QCOMPARE(window.TabControl->count(), 0);
+    QCOMPARE(window.SelectTab->count(), 0);
+    QVERIFY(window.SelectTab->currentText().isEmpty());
+    QVERIFY(!window.GridImage->isVisible());
+    for (QWidget* disabled : {static_cast<QWidget*>(window.DeleteActiveButton), static_cast<QWidget*>(window.DelAllTabs),
+                              static_cast<QWidget*>(window.ChangeTabButton), static_cast<QWidget*>(window.FillButton)})
+        QVERIFY(!disabled->isEnabled());
+    QVERIFY(!window.MoveLeft->isEnabled());
+    QVERIFY(!window.FileSaveItem->isEnabled());
+    QVERIFY(!window.table().TableSaved);
+    QVERIFY(s.dialogs->shown.isEmpty());
+}
+
+void TestMainWindowTabs::dragWithTheMouse()
+{
+    Session s;
+    TMainForm& window = s.start();
+    typeInto(window.FirstValue, QStringLiteral("81"));
+    QTest::mouseClick(window.AddTabButton, Qt::LeftButton);
+    QTest::mouseClick(window.AddOthers, Qt::LeftButton);
+    typeInto(window.FirstValue, QStringLiteral("82"));
+    QTest::mouseClick(window.AddTabButton, Qt::LeftButton);
+    window.table().grid(0).setCell(1, u"first");
+    window.table().grid(1).setCell(1, u"second");
+    window.table().TableSaved = true;
+
+    // Press on 81** (it becomes current), drag it over "Extra List", release.
+    TabRow* row = window.TabControl;
+    const QPoint start = row->tabRect(0).center();
+    const QRect extra = row->tabRect(1);
+    QTest::mousePress(row, Qt::LeftButton, {}, start);
+    QCOMPARE(window.table().currentTab(), 0);
+    QTest::mouseMove(row, QPoint(extra.right() - 2, start.y()));
+    QVERIFY(row->isDragging());
+    QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(extra.right() - 2, start.y()));
+
+    const QStringList order{"Extra List", "81**", "82**"};
+    QCOMPARE(rowCaptions(window), order);
+    QCOMPARE(selectorCaptions(window), order);
+    QCOMPARE(window.table().ExtraListTabIndex(), 0);
+    QCOMPARE(window.table().currentTab(), 1);
+    QCOMPARE(row->currentIndex(), 1);
+    QCOMPARE(window.SelectTab->currentText(), QStringLiteral("81**"));
+    QCOMPARE(window.table().grid(window.table().GridOfTab(1)).cell(1), std::u16string_view(u"first"));
+    QCOMPARE(window.table().grid(window.table().GridOfTab(2)).cell(1), std::u16string_view(u"second"));
+    QVERIFY(window.GridImage->isVisible());
+    QVERIFY(!window.table().TableSaved);
+}
+
+void TestMainWindowTabs::invertPutsStarsInFront()
+{
+    Session s;
+    TMainForm& window = s.start();
+    const auto before = [](QWidget* a, QWidget* b) { return a->geometry().right() < b->geometry().left(); };
+    QVERIFY(before(window.FirstValue, window.lbl2) && before(window.SecondValue, window.lbl3));
+    QTest::mouseClick(window.chkLE, Qt::LeftButton, {}, QPoint(8, window.chkLE->height() / 2));
+    window.TabsBox->layout()->activate();
+    QVERIFY(before(window.lbl2, window.FirstValue) && before(window.lbl3, window.SecondValue));
+    QVERIFY(before(window.FirstValue, window.lbl3));
+    QTest::mouseClick(window.chkLE, Qt::LeftButton, {}, QPoint(8, window.chkLE->height() / 2));
+    window.TabsBox->layout()->activate();
+    QVERIFY(before(window.FirstValue, window.lbl2) && before(window.lbl2, window.SecondValue));
+}
+
+QTEST_MAIN(TestMainWindowTabs)
+#include "tst_main_window_tabs.moc"
