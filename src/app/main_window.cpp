@@ -165,6 +165,11 @@ TMainForm::TMainForm(MainFormSetup setup)
     StatusBar->setSizeGripEnabled(false);
     m_statusText = new QLabel(StatusBar);
     StatusBar->addWidget(m_statusText, 1);
+    m_ignoredLinesText = new QLabel(StatusBar);
+    m_ignoredLinesText->setObjectName(QStringLiteral("IgnoredLinesLabel"));
+    m_ignoredLinesText->setAccessibleName(QStringLiteral("Lines not kept"));
+    m_ignoredLinesText->hide();
+    StatusBar->addPermanentWidget(m_ignoredLinesText);
     setStatusBar(StatusBar);
 
     // The window is as large as its contents, and follows them when the cell width changes.

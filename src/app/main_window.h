@@ -241,6 +241,8 @@ private: // file commands
     [[nodiscard]] bool saveTableAs(const QString& fileName, bool closing);
     [[nodiscard]] QString chooseSaveName();
     [[nodiscard]] int question(const QString& text, int buttons);
+    void setIgnoredLines(std::size_t count, const QString& fileName);
+    [[nodiscard]] bool confirmRemovingIgnoredLines(const QString& fileName);   // false: do not save
 
 private: // putting the table to work (main_window_use.cpp)
     [[nodiscard]] std::vector<Finding> checkOpenTable() const;
@@ -273,6 +275,10 @@ private: // the tab commands
     std::unique_ptr<WindowDialogs> m_dialogs;
     TabSelectorModel* m_selectorModel = nullptr;
     QLabel* m_statusText = nullptr;
+    // Lines of the opened file that the table does not keep; the first save over that file asks.
+    QLabel* m_ignoredLinesText = nullptr;
+    std::size_t m_ignoredLines = 0;
+    QString m_ignoredLinesFile;
     QWidget* m_body = nullptr;
     QActionGroup* m_writeCodePageGroup = nullptr;
     QActionGroup* m_insKeysGroup = nullptr;

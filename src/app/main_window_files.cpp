@@ -47,6 +47,27 @@ bool TMainForm::askToSaveChanges()
     }
 }
 
+void TMainForm::setIgnoredLines(std::size_t count, const QString& fileName)
+{
+    m_ignoredLines = count;
+    m_ignoredLinesFile = count > 0 ? fileName : QString();
+    m_ignoredLinesText->setText(count == 1 ? QStringLiteral("1 line of the file is not a table entry and is not kept")
+                                           : QStringLiteral("%1 lines of the file are not table entries and are not kept")
+                                                 .arg(count));
+    m_ignoredLinesText->setVisible(count > 0);
+}
+
+bool TMainForm::confirmRemovingIgnoredLines(const QString& fileName)
+{
+    if (m_ignoredLines == 0 || QFileInfo(fileName) != QFileInfo(m_ignoredLinesFile))
+        return true;
+    const QString text = m_ignoredLines == 1
+        ? QStringLiteral("The file has 1 line that is not a table entry. Saving will remove it from the file.")
+        : QStringLiteral("The file has %1 lines that are not table entries. Saving will remove them from the file.")
+              .arg(m_ignoredLines);
+    return question(text, QMessageBox::Save | QMessageBox::Cancel) == QMessageBox::Save;
+}
+
 bool TMainForm::OpenTable(const QString& fileName, bool askToSave)
 {
     const std::filesystem::path path(fileName.toStdU16String());
@@ -81,7 +102,7 @@ bool TMainForm::OpenTable(const QString& fileName, bool askToSave)
             }
         }
     }
-    ReadTableLines(m_table, list.lines);
+    setIgnoredLines(ReadTableLines(m_table, list.lines).size(), QString::fromStdU16String(m_table.TableFileName));
     ShowActiveTab(true);
     m_table.TableSaved = true;
     UpdateFileCommands(false);
@@ -95,15 +116,24 @@ bool TMainForm::saveTableAs(const QString& fileName, bool closing)
 {
     if (m_table.CodePageIndex >= CodePages.size())
         return false;
+    if (!confirmRemovingIgnoredLines(fileName))
+        return false;
     std::string error;
+    bool declined = false;
     const bool goOn = SaveTable(m_table, fileName.toStdU16String(), closing,
                                 CodePages[m_table.CodePageIndex].CodePage,
-                                [this](const TLCA& lost, bool asClosing) { return ConfirmLostCharacters(lost, asClosing); },
+                                [this, &declined](const TLCA& lost, bool asClosing) {
+                                    const ModalResult answer = ConfirmLostCharacters(lost, asClosing);
+                                    declined = answer == ModalResult::No;
+                                    return answer;
+                                },
                                 &error);
     if (!goOn && !error.empty())
         ShowError(sentence(error));
     if (goOn && m_table.TableSaved)
         rememberTable(QString::fromStdU16String(m_table.TableFileName));
+    if (goOn && !declined && m_ignoredLines > 0 && QFileInfo(fileName) == QFileInfo(m_ignoredLinesFile))
+        setIgnoredLines(0, {});   // the file no longer holds them
     // Saved, declined or failed: the caption and Reopen show the state as it now is.
     UpdateFileCommands(!m_table.TableSaved);
     return goOn;
@@ -135,6 +165,7 @@ void TMainForm::FileNewItemClick()
     if (hadTabs)
         UpdateFileCommands(false);
     m_table.TableFileName.clear();
+    setIgnoredLines(0, {});
     TextValueLabel->hide();
     m_table.TableSaved = true;
     ShowActiveTab(true);

@@ -10,6 +10,7 @@
 
 #include <iostream>
 #include <optional>
+#include <vector>
 
 namespace tabrix::cli {
 
@@ -94,7 +95,16 @@ int convert(const Args& args)
         TCPStringList list;
         if (!list.LoadFromFl(files[0], fromCodePage.value_or(0), &error))
             return fail(error);
-        ReadTableLines(table, list.lines);
+        const std::vector<std::size_t> ignored = ReadTableLines(table, list.lines);
+        if (!ignored.empty()) {
+            // Not an error: the file is converted all the same, but nothing is dropped without a word.
+            std::cerr << "tabrix-cli convert: warning: " << ignored.size()
+                      << (ignored.size() == 1 ? " line of the file is not a table entry and is not kept (line "
+                                              : " lines of the file are not table entries and are not kept (lines ");
+            for (std::size_t i = 0; i < ignored.size() && i < 10; ++i)
+                std::cerr << (i > 0 ? ", " : "") << ignored[i] + 1 + list.SkippedLines;
+            std::cerr << (ignored.size() > 10 ? ", ...)\n" : ")\n");
+        }
     }
 
     bool declined = false;

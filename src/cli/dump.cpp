@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace tabrix::cli {
 
@@ -113,9 +114,16 @@ int dump(const Args& args)
         std::cerr << "tabrix-cli: " << error << '\n';
         return 2;
     }
-    ReadTableLines(table, file.lines);
+    const std::vector<std::size_t> ignored = ReadTableLines(table, file.lines);
 
-    std::cout << tableJson(table, file.LastCodePage).dump(2) << '\n';
+    nlohmann::ordered_json doc = tableJson(table, file.LastCodePage);
+    if (!ignored.empty()) {
+        nlohmann::ordered_json lineNumbers = nlohmann::ordered_json::array();
+        for (const std::size_t index : ignored)
+            lineNumbers.push_back(index + 1 + file.SkippedLines);
+        doc["ignoredLines"] = std::move(lineNumbers);
+    }
+    std::cout << doc.dump(2) << '\n';
     return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <string_view>
 #include <functional>
 #include <vector>
@@ -77,9 +78,39 @@ private:
     std::size_t m_count = 0;
 };
 
+
+// An entry with an empty text, placed on the Extra List in file order.
+struct EmptyEntry {
+    std::size_t offset;   // of its line in the Extra List text
+    std::size_t length;   // with its CR LF
+    int grid;
+    int cell;
+};
+
+// An empty entry whose cell a later entry filled adds nothing the table does not hold.
+void dropFilledEmptyEntries(const TableModel& table, std::u16string& displaced, const std::vector<EmptyEntry>& entries)
+{
+    std::size_t write = 0;
+    std::size_t from = 0;
+    for (const EmptyEntry& entry : entries) {
+        if (table.grid(entry.grid).cell(entry.cell).empty())
+            continue;
+        std::copy(displaced.begin() + static_cast<std::ptrdiff_t>(from),
+                  displaced.begin() + static_cast<std::ptrdiff_t>(entry.offset),
+                  displaced.begin() + static_cast<std::ptrdiff_t>(write));
+        write += entry.offset - from;
+        from = entry.offset + entry.length;
+    }
+    if (from == 0)
+        return;
+    std::copy(displaced.begin() + static_cast<std::ptrdiff_t>(from), displaced.end(),
+              displaced.begin() + static_cast<std::ptrdiff_t>(write));
+    displaced.resize(write + displaced.size() - from);
+}
+
 } // namespace
 
-void ReadTableLines(TableModel& table, const LineList& lines)
+std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines)
 {
     const bool littleEndian = table.options.littleEndian;
     TArrayOfWideString captions;
@@ -89,15 +120,24 @@ void ReadTableLines(TableModel& table, const LineList& lines)
     std::u16string displaced;
     std::u16string lastPrefix;
     int lastBlock = -1;
+    std::vector<EmptyEntry> emptyEntries;
+    std::vector<std::size_t> ignored;
+    std::size_t index = 0;
+    const auto ignore = [&](std::u16string_view line) {
+        if (!line.empty())
+            ignored.push_back(index);
+    };
 
-    for (auto it = lines.begin(); it != lines.end(); ++it) {
+    for (auto it = lines.begin(); it != lines.end(); ++it, ++index) {
         const std::u16string_view line = *it;
         const std::size_t eq = line.find(u'=');
         if (eq == std::u16string_view::npos) {
             if (isSectionMark(line)) {
-                for (++it; it != lines.end(); ++it) {
+                for (++it, ++index; it != lines.end(); ++it, ++index) {
                     if (IsCodeListLine(*it))
                         appendLine(terminators, *it);
+                    else
+                        ignore(*it);
                 }
                 if (table.LexmoraTabIndex() == -1) {
                     table.SetLexmoraTab(false, static_cast<int>(captions.size()));
@@ -108,11 +148,15 @@ void ReadTableLines(TableModel& table, const LineList& lines)
             }
             if (IsCodeListLine(line))
                 appendLine(lineBreaks, line);
+            else
+                ignore(line);
             continue;
         }
         // A table entry has an even number of code characters, at least two, before the first "=".
-        if (eq < 2 || eq % 2 != 0)
+        if (eq < 2 || eq % 2 != 0) {
+            ignore(line);
             continue;
+        }
 
         const std::u16string_view code = line.substr(0, eq);
         std::u16string_view cellText;
@@ -132,12 +176,16 @@ void ReadTableLines(TableModel& table, const LineList& lines)
                 ch = static_cast<char16_t>(ch - u'a' + u'A');
         }
         const HexValue cell = ParseHex(cellText);
-        if (cell.error)
+        if (cell.error) {
+            ignore(line);
             continue;
+        }
         // Entries of one block mostly stand together: a prefix like the last one needs no lookup.
         if (lastBlock == -1 || prefix != lastPrefix) {
-            if (!IsTabPrefix(prefix))
+            if (!IsTabPrefix(prefix)) {
+                ignore(line);
                 continue;
+            }
             const int next = static_cast<int>(captions.size());
             lastBlock = blockOfPrefix.findOrAdd(prefix, next);
             if (lastBlock == -1) {
@@ -148,11 +196,17 @@ void ReadTableLines(TableModel& table, const LineList& lines)
             lastPrefix = std::move(prefix);
         }
         TGrid& grid = table.grid(lastBlock);
-        if (!grid.cell(static_cast<int>(cell.value)).empty())
+        const std::u16string_view text = line.substr(eq + 1);
+        if (!grid.cell(static_cast<int>(cell.value)).empty()) {
             appendLine(displaced, line);
-        else
-            grid.setCell(static_cast<int>(cell.value), line.substr(eq + 1));
+        } else if (text.empty()) {
+            emptyEntries.push_back({displaced.size(), line.size() + kCrLf.size(), lastBlock, static_cast<int>(cell.value)});
+            appendLine(displaced, line);
+        } else {
+            grid.setCell(static_cast<int>(cell.value), text);
+        }
     }
+    dropFilledEmptyEntries(table, displaced, emptyEntries);
 
     if (!lineBreaks.empty()) {
         if (table.LexmoraTabIndex() == -1) {
@@ -169,6 +223,7 @@ void ReadTableLines(TableModel& table, const LineList& lines)
         table.setOtherMemo(std::move(displaced));
     }
     table.AppendTabs(std::move(captions));
+    return ignored;
 }
 
 } // namespace tabrix

@@ -3,13 +3,18 @@
 
 #include "text/line_list.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace tabrix {
 
 class TableModel;
 
-// Fills the model (which must be empty) from the decoded lines of one file. Lines that fit no
-// class are dropped silently; any list of lines gives a valid table. Reads the little-endian
-// option from the model. Costs O(number of lines), however many blocks the table has.
-void ReadTableLines(TableModel& table, const LineList& lines);
+// Fills the model (which must be empty) from the decoded lines of one file; any list of lines
+// gives a valid table. Reads the little-endian option from the model. Costs O(number of lines),
+// however many blocks the table has. An entry with an empty text goes to the Extra List unless a
+// later entry fills its cell. Returns the indices (into `lines`, ascending) of the lines that are
+// not kept: neither entries, code list lines, the section mark nor empty lines.
+std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines);
 
 } // namespace tabrix

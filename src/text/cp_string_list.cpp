@@ -133,6 +133,7 @@ std::u16string TCPStringList::decodeDetected(std::string_view bytes, bool WithBO
         decodeAs = codePage != 0 ? codePage : detected;
         LastCodePage = decodeAs;
     }
+    SkippedLines = position > 0 && (bytes[0] == 'c' || bytes[0] == 'C') ? 1 : 0;
     return decodeBytes(decodeAs, bytes.substr(position));
 }
 
@@ -145,6 +146,7 @@ void TCPStringList::LoadFromStr_BOM(std::string_view bytes, bool WithBOM, std::u
 bool TCPStringList::LoadFromFl(const std::filesystem::path& fileName, std::uint16_t codePage, std::string* error)
 {
     const std::uint16_t lastCodePage = LastCodePage;
+    const std::size_t skippedLines = SkippedLines;
     std::u16string text;
     {
         // The file's bytes go before the lines are split, so that a large table is never in
@@ -160,6 +162,7 @@ bool TCPStringList::LoadFromFl(const std::filesystem::path& fileName, std::uint1
     }
     if (text.size() > LineList::kMaxUnits) {
         LastCodePage = lastCodePage;
+        SkippedLines = skippedLines;
         if (error != nullptr)
             *error = "cannot read '" + fileName.string() + "': the file is too large";
         return false;

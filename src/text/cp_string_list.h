@@ -18,6 +18,9 @@ public:
     LineList lines;
     // The code page the last load with detection decoded in: the one passed, or the detected one for 0.
     std::uint16_t LastCodePage = 0;
+    // Lines of the file before lines[0]: 1 when the last load read an identifier line, else 0.
+    // Adding it and 1 to an index into `lines` gives the line number in the file.
+    std::size_t SkippedLines = 0;
 
     // codePage 0: detect. False, with *error naming the file and the reason, when the file cannot
     // be read; lines and LastCodePage are unchanged then.

@@ -90,6 +90,8 @@ private slots:
     void typingIntoSelectorChoosesTab();
     void arrowKeysStayWithFocusedButton();
     void codePageButtonElidesLongName();
+    void savingOverLinesThatAreNotEntriesAsksFirst_data();
+    void savingOverLinesThatAreNotEntriesAsksFirst();
 };
 
 void TestMainWindow::firstRunWritesDefaultConfig()
@@ -563,6 +565,48 @@ void TestMainWindow::codePageButtonElidesLongName()
     QVERIFY(shown.endsWith(QStringLiteral("...")));
     QVERIFY(name.startsWith(shown.chopped(3)));
     QVERIFY(window.CodePageButton->fontMetrics().horizontalAdvance(shown) <= window.CodePageButton->width() - 8);
+}
+
+void TestMainWindow::savingOverLinesThatAreNotEntriesAsksFirst_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("Save writes") << "Save" << true;
+    QTest::newRow("Cancel keeps the file") << "Cancel" << false;
+}
+
+void TestMainWindow::savingOverLinesThatAreNotEntriesAsksFirst()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, written);
+    Session s;
+    const QByteArray original = "41=A\r\n# comment\r\n42 = B\r\n\r\n43=C\n";
+    const QString table = s.write(QStringLiteral("t.tbl"), original);
+    TMainForm& window = s.start({table}, {answer});
+    auto* label = window.findChild<QLabel*>(QStringLiteral("IgnoredLinesLabel"));
+    QVERIFY(label != nullptr);
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), QStringLiteral("2 lines of the file are not table entries and are not kept"));
+
+    // Save As to another file does not ask, and leaves the question for the file they came from.
+    const QString other = s.path(QStringLiteral("other.tbl"));
+    s.dialogs->saveNames.push_back(other);
+    window.FileSaveAsItem->trigger();
+    QVERIFY(s.dialogs->shown.isEmpty());
+    QCOMPARE(readFile(other), QByteArray("41=A\r\n43=C\r\n"));
+
+    s.dialogs->saveNames.push_back(table);
+    window.FileSaveAsItem->trigger();
+    QCOMPARE(s.dialogs->shown, QStringList{QStringLiteral(
+                                   "Confirmation: The file has 2 lines that are not table entries. Saving will "
+                                   "remove them from the file.")});
+    QCOMPARE(readFile(table), written ? QByteArray("41=A\r\n43=C\r\n") : original);
+    QCOMPARE(label->isVisible(), !written);
+
+    // Only the first save over the file asks: after it the file holds nothing more to lose.
+    s.dialogs->saveNames.push_back(table);
+    window.FileSaveAsItem->trigger();
+    QCOMPARE(s.dialogs->shown.size(), written ? 1 : 2);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -67,6 +67,32 @@ TEST_F(CliConvert, LostCharactersAreListedAndNothingIsWrittenWithoutForce)
     EXPECT_EQ(read(out), "8140=??\r\n41=A\r\n");
 }
 
+TEST_F(CliConvert, LinesThatAreNotEntriesAreCountedOnStandardError)
+{
+    // Line 1 is the identifier line; then a comment, a spaced entry, an empty line (not counted).
+    const fs::path in = write("in.tbl", "cp1251\n# from another tool\n41=A\n42 = B\n\nends\n43=C\n");
+    const fs::path out = dir / "out.tbl";
+    CliResult r = runCli("convert --codepage 1251 " + q(in) + " " + q(out));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("warning: 3 lines of the file are not table entries and are not kept (lines 2, 4, 7)"),
+              std::string::npos) << r.err;
+    EXPECT_EQ(read(out), "cp1251\r\n41=A\r\nends\r\n");
+
+    std::string many;
+    for (int i = 0; i < 12; ++i)
+        many += "#\r\n";
+    r = runCli("convert --codepage 1251 " + q(write("many.tbl", many + "41=A\r\n")) + " " + q(out));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("12 lines of the file are not table entries and are not kept (lines 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, ...)"),
+              std::string::npos) << r.err;
+
+    r = runCli("convert --codepage 1251 " + q(write("one.tbl", "41=A\r\n;\r\n")) + " " + q(out));
+    EXPECT_NE(r.err.find("1 line of the file is not a table entry and is not kept (line 2)"), std::string::npos) << r.err;
+
+    r = runCli("convert --codepage 1251 " + q(write("clean.tbl", "41=A\r\n\r\n45=\r\n")) + " " + q(out));
+    EXPECT_EQ(r.err, "");
+}
+
 TEST_F(CliConvert, BadInputGivesStatusTwoAndTouchesNoFile)
 {
     const fs::path in = write("in.tbl", "41=A\r\n");

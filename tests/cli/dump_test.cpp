@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+#include <string>
+
 namespace tabrix::testing {
 namespace {
 
@@ -29,6 +32,21 @@ TEST(CliDump, PrintsTabsInOrderWithOnlyFilledCells)
     // Keys keep the documented order.
     EXPECT_EQ(tabs[0].begin().key(), "caption");
     EXPECT_EQ(std::next(tabs[0].begin()).key(), "kind");
+    EXPECT_FALSE(doc.contains("ignoredLines"));
+}
+
+TEST(CliDump, ListsTheLineNumbersOfLinesThatAreNotEntries)
+{
+    const std::string file = ::testing::TempDir() + "tabrix_dump_ignored_" + std::to_string(::getpid()) + ".tbl";
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs("cp1251\r\n41=A\r\n// note\r\n\r\n42 =B\r\n", out);
+    std::fclose(out);
+    const CliResult r = runCli("dump '" + file + "'");
+    std::remove(file.c_str());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto doc = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(doc["ignoredLines"], nlohmann::ordered_json::parse("[3, 5]"));
 }
 
 TEST(CliDump, MissingFileOrBadArgumentsGiveStatusTwoAndNoOutput)

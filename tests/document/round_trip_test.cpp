@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -35,8 +36,9 @@ std::vector<std::u16string> nonEmptyLines(std::u16string_view text)
     return lines;
 }
 
-// Every entry of the table, wherever it stands: in a block or on the Extra List.
-Entries entriesOf(const TableModel& table)
+// Every entry of the table, wherever it stands: in a block or on the Extra List. Without the
+// empty entries unless asked: a later entry for the same code may make one redundant.
+Entries entriesOf(const TableModel& table, bool withEmptyEntries = false)
 {
     Entries entries;
     for (int g = 0; g < static_cast<int>(table.Grids().size()); ++g) {
@@ -52,7 +54,8 @@ Entries entriesOf(const TableModel& table)
     }
     for (const std::u16string& line : nonEmptyLines(table.OtherMemo())) {
         const std::size_t eq = line.find(u'=');
-        entries.emplace(line.substr(0, eq), line.substr(eq + 1));
+        if (withEmptyEntries || eq + 1 < line.size())
+            entries.emplace(line.substr(0, eq), line.substr(eq + 1));
     }
     return entries;
 }
@@ -124,7 +127,7 @@ struct Generator {
             captions.emplace_back(kExtraListCaption);
             std::u16string extra;
             for (int n = below(4); n > 0; --n)
-                extra += hexBytes(1 + below(3)) + u"=" + text() + u"\r\n";
+                extra += hexBytes(1 + below(3)) + u"=" + (below(3) ? text() : u"") + u"\r\n";
             table.setOtherMemo(extra);
         }
         table.AppendTabs(std::move(captions));
@@ -160,6 +163,23 @@ TEST_P(RoundTrip, GeneratedTablesKeepEveryEntry)
         EXPECT_EQ(read.LexmoraTabIndex() != -1, written.LexmoraTabIndex() != -1);
         EXPECT_EQ(nonEmptyLines(read.Memorazr()), nonEmptyLines(written.Memorazr()));
         EXPECT_EQ(nonEmptyLines(read.Memookon()), nonEmptyLines(written.Memookon()));
+
+        // What the reader kept, empty entries included, survives another save exactly.
+        read.options.writeCodePage = WriteCodePage::Always;
+        ASSERT_TRUE(SaveTable(read, file.u16string(), false, GetParam().codePage, {}, &error)) << error;
+        TCPStringList again;
+        ASSERT_TRUE(again.LoadFromFl(file, 0, &error)) << error;
+        TableModel reread;
+        EXPECT_TRUE(ReadTableLines(reread, again.lines).empty());
+        ASSERT_EQ(entriesOf(reread, true), entriesOf(read, true)) << "iteration " << iteration;
+        // A block that holds only empty entries has no cells to write; its tab comes back from
+        // the Extra List line, after the blocks with cells.
+        TArrayOfWideString captions = read.tabCaptions();
+        TArrayOfWideString captionsAgain = reread.tabCaptions();
+        std::sort(captions.begin(), captions.end());
+        std::sort(captionsAgain.begin(), captionsAgain.end());
+        EXPECT_EQ(captionsAgain, captions);
+        EXPECT_EQ(reread.OtherMemo(), read.OtherMemo());
     }
     fs::remove(file);
 }

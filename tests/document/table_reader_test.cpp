@@ -52,13 +52,58 @@ TEST(ReadTableLines, LittleEndianTakesTheFirstByteAsTheCell)
     EXPECT_EQ(s.cells, (Cells{{u"**", {{0x41, u"A"}}}, {u"**40", {{0x81, u"X"}}}, {u"**4082", {{0x81, u"Y"}}}}));
 }
 
-TEST(ReadTableLines, LinesThatFitNoClassAreIgnored)
+TEST(ReadTableLines, LinesThatFitNoClassAreIgnoredAndCounted)
 {
-    const Snapshot s = read({u"123=A", u"=A", u"", u"41 = A", u"8g40=X", u"ZZ=A", u"1=A", u"# comment",
-                             u"0d 0a", u"\uFF14\uFF11=A", u"4\u0661=A", u" ENDS"});
-    EXPECT_TRUE(s.tabs.empty());
-    EXPECT_TRUE(s.lineBreaks.empty() && s.terminators.empty() && s.extra.empty());
+    const LineList lines{u"123=A", u"=A", u"", u"41 = A", u"8g40=X", u"ZZ=A", u"1=A", u"# comment",
+                         u"0d 0a", u"\uFF14\uFF11=A", u"4\u0661=A", u" ENDS"};
+    TableModel table;
+    const std::vector<std::size_t> ignored = ReadTableLines(table, lines);
+    EXPECT_EQ(table.tabCount(), 0);
+    EXPECT_TRUE(table.Memorazr().empty() && table.Memookon().empty() && table.OtherMemo().empty());
+    // Every line but the empty one.
+    EXPECT_EQ(ignored, (std::vector<std::size_t>{0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
+
+TEST(ReadTableLines, LinesAfterTheSectionMarkThatAreNoTerminatorsAreCounted)
+{
+    TableModel table;
+    const std::vector<std::size_t> ignored = ReadTableLines(table, {u"41=A", u"0A", u"ends", u"00", u"42=B", u"", u"0d"});
+    EXPECT_EQ(ignored, (std::vector<std::size_t>{4, 6}));
+    TableModel kept;
+    EXPECT_TRUE(ReadTableLines(kept, {u"41=A", u"41=B", u"45=", u"0D 0A", u"", u"ENDS", u"00"}).empty());
+}
+
+struct EmptyEntryCase {
+    const char* name;
+    LineList lines;
+    Cells cells;
+    std::u16string extra;
+};
+
+class EmptyEntryTest : public testing::TestWithParam<EmptyEntryCase> {};
+
+// "45=" is what "Create" of the empty cells writes: it must survive being opened and saved.
+TEST_P(EmptyEntryTest, EmptyEntriesStayOnTheExtraListUnlessALaterEntryFillsTheirCell)
+{
+    const Snapshot s = read(GetParam().lines);
+    EXPECT_EQ(s.cells, GetParam().cells);
+    EXPECT_EQ(s.extra, GetParam().extra);
+    EXPECT_EQ(s.tabs.back() == u"Extra List", !GetParam().extra.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, EmptyEntryTest,
+    testing::Values(
+        EmptyEntryCase{"Alone", {u"45="}, {{u"**", {}}}, u"45=\r\n"},
+        EmptyEntryCase{"FilledLater", {u"45=", u"45=A"}, {{u"**", {{0x45, u"A"}}}}, u""},
+        EmptyEntryCase{"FilledLaterInLowerCase", {u"8A45=", u"8a45=A"}, {{u"8A**", {{0x45, u"A"}}}}, u""},
+        EmptyEntryCase{"AfterAFilledOne", {u"45=A", u"45="}, {{u"**", {{0x45, u"A"}}}}, u"45=\r\n"},
+        EmptyEntryCase{"Twice", {u"45=", u"45="}, {{u"**", {}}}, u"45=\r\n45=\r\n"},
+        EmptyEntryCase{"InFileOrderWithDisplacedEntries", {u"41=A", u"45=", u"41=B", u"46=", u"46=C", u"47="},
+                       {{u"**", {{0x41, u"A"}, {0x46, u"C"}}}}, u"45=\r\n41=B\r\n47=\r\n"},
+        EmptyEntryCase{"SeveralBlocks", {u"8140=", u"41=", u"8240=Y", u"8140=X", u"8241=", u"ends", u"41=Q"},
+                       {{u"81**", {{0x40, u"X"}}}, {u"**", {}}, {u"82**", {{0x40, u"Y"}}}}, u"41=\r\n8241=\r\n"}),
+    [](const testing::TestParamInfo<EmptyEntryCase>& info) { return info.param.name; });
 
 struct CaseOfCodes {
     const char* name;
