@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 
+#include "grid/ui/grid_image.h"
 #include "use/table_file.h"
 #include "use/ui/check_table_dialog.h"
 #include "use/ui/test_on_file_dialog.h"
@@ -30,7 +31,18 @@ void TMainForm::showFinding(int tab, int cell)
         return;
     m_table.setCurrentTab(tab);
     ShowActiveTab(true);
-    (void)cell;
+    if (cell < 0 || !m_table.isBlockTab(tab))
+        return;
+    // The finding's cell becomes the one selected and current cell, as a click on it would make it.
+    GridSelection& selection = GridImage->selection();
+    selection.ClearSelected();
+    selection.SingleSelect(cell);
+    selection.ApplySelection();
+    selection.markDirty(selection.CSC);
+    selection.CSC = cell;
+    selection.LSC = cell;
+    GridImage->redrawDirtyCells();
+    UpdateCellInfo(cell);
 }
 
 void TMainForm::CheckTableClick()

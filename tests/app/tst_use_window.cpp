@@ -3,6 +3,7 @@
 
 #include "app/main_window.h"
 #include "app/tab_row.h"
+#include "grid/ui/grid_image.h"
 #include "use/ui/check_table_dialog.h"
 #include "use/ui/test_on_file_dialog.h"
 
@@ -103,6 +104,9 @@ void TestUseWindow::choosingAFindingShowsItsTab()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 3)).center());
     QCOMPARE(m_window->table().currentTab(), 0);
     QCOMPARE(m_window->TabControl->currentIndex(), 0);
+    QCOMPARE(m_window->GridImage->CSC(), 0x81);
+    QCOMPARE(m_window->GridImage->GetSelectionState(), TVesperGridState::gsOneCell);
+    QVERIFY(m_window->GridImage->selection().isSelected(0x81));
 
     // Choosing the menu item again checks again in the same dialog.
     m_window->CheckTableItem->trigger();
