@@ -3,6 +3,7 @@
 // reading rules can be tested and fuzzed on their own.
 
 #include "app/recent_tables.h"
+#include "commands/clipboard_keys.h"
 #include "document/table_model.h"
 
 #include <filesystem>
@@ -10,9 +11,6 @@
 #include <string_view>
 
 namespace tabrix {
-
-// How the grid's clipboard keys transfer cells.
-enum class ClipboardForm { AsArray, AsLines, WithPositions };
 
 // What config.ini holds, with the defaults of a first run.
 struct Settings {
