@@ -180,12 +180,15 @@ TMainForm::TMainForm(MainFormSetup setup)
     keepArrowKeysInControls();
     acceptDroppedTables();
     wireGrid();
+    wireClipboard();
     TntFormCreate();
 }
 
 TMainForm::~TMainForm()
 {
     m_table.setObserver(nullptr);
+    // Children that lose the focus while they are destroyed must not reach a half-destroyed window.
+    disconnect(qApp, nullptr, this, nullptr);
     // The selector reads the table's captions in place; it goes before the table does.
     delete takeCentralWidget();
 }
@@ -493,6 +496,7 @@ void TMainForm::TntFormCreate()
     m_body->setMinimumHeight(bodyHeight);
     if (!m_folded)
         ApplyCellWidth();
+    AssignClipboardShortcuts();
 
     if (!m_arguments.isEmpty() && !m_arguments.constFirst().isEmpty()) {
         m_table.TableFileName = QFileInfo(m_arguments.constFirst()).absoluteFilePath().toStdU16String();

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 
 class QAction;
@@ -130,6 +131,28 @@ public slots: // handlers
     void MoveUpClick();
     void MoveDownClick();
 
+    // the grid menu, the clipboard and the list memos' menus (main_window_clipboard.cpp)
+    void ExtractToClick();
+    void ExtractToStrClick();
+    void CopyPosClick();
+    void CutArClick();
+    void CutStrClick();
+    void CutPosClick();
+    void mniN19Click();
+    void mniN16Click();
+    void PastePosClick();
+    void NewClearButtonClick();
+    void ExtractButtonClick();
+    void GridPopupPopup();
+    void PasteClick(QWidget* field);
+    void EditPaste1Update();
+    void AssignClipboardShortcuts();
+    void EditPopupPopup();
+    void OtherPopupPopup();
+    void N22Click();
+    void N33Click();
+    void N34Click();
+
 signals:
     // The table may have changed (an edit, an open, a save): views of it refresh.
     void tableChanged();
@@ -213,6 +236,34 @@ public: // controls, named as the commands and tests refer to them
     QToolButton* ToolSaveAsButton = nullptr;
     QToolButton* ToolReloadButton = nullptr;
 
+    // the grid menu GridPopup and its actions
+    QAction* ExtractButton = nullptr;         // "Extract To String"
+    QAction* CodePageFill = nullptr;          // "Code Page Fill..."
+    QAction* AsArrayCut = nullptr;
+    QAction* AsArrayCopy = nullptr;
+    QAction* AsArrayPaste = nullptr;
+    QAction* AsLinesCut = nullptr;
+    QAction* AsLinesCopy = nullptr;
+    QAction* AsLinesPaste = nullptr;
+    QAction* WithPositionsCut = nullptr;
+    QAction* WithPositionsCopy = nullptr;
+    QAction* WithPositionsPaste = nullptr;
+    QAction* NewClearButton = nullptr;        // "Clear" (Delete)
+    // the field menu EditPopup and the Extra List's menu OtherPopup
+    QMenu* EditPopup = nullptr;
+    QAction* N19 = nullptr;                   // "Cancel"
+    QAction* N16 = nullptr;                   // "Cut"
+    QAction* N17 = nullptr;                   // "Copy"
+    QAction* N18 = nullptr;                   // "Paste"
+    QAction* N22 = nullptr;                   // "Clear"
+    QMenu* OtherPopup = nullptr;
+    QAction* N36 = nullptr;                   // "Cancel"
+    QAction* N24 = nullptr;                   // "Cut"
+    QAction* N31 = nullptr;                   // "Copy"
+    QAction* N32 = nullptr;                   // "Paste"
+    QAction* N33 = nullptr;                   // "Sort"
+    QAction* N34 = nullptr;                   // "Clear"
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -235,6 +286,16 @@ private: // the desktop
     void updateRecentTablesMenu();
     void rememberTable(const QString& fileName);
     void acceptDroppedTables();
+
+private: // clipboard (main_window_clipboard.cpp)
+    void wireClipboard();
+    [[nodiscard]] std::array<QAction*, 10> gridClipboardActions() const;
+    [[nodiscard]] TGrid* shownBlock();
+    void copyCells(ClipboardForm form);
+    void cutCells(ClipboardForm form);
+    void pasteCells(ClipboardForm form);
+    void finishCellCommand(bool modified);
+    QWidget* m_popupField = nullptr;   // the field whose menu is open
 
 private: // file commands
     [[nodiscard]] bool askToSaveChanges();   // false: stop the command

@@ -139,6 +139,9 @@ void TMainForm::memoEdited()
     else if (memo == OtherMemo)
         m_table.setOtherMemo(modelText(OtherMemo));
     m_syncingTexts = false;
+    // Any change of a list (typing, paste, cut, "Sort", "Clear", "Cancel") is a change Save writes.
+    m_table.TableSaved = false;
+    UpdateCaption(false);
 }
 
 void TMainForm::ShowActiveTab(bool syncSelector)
