@@ -53,21 +53,6 @@ StartCode invalid(const char16_t* message)
 
 } // namespace
 
-bool isUnicodeCodePage(std::uint16_t codePage)
-{
-    switch (codePage) {
-    case kUtf16Le:
-    case kUtf16Be:
-    case kUtf32Le:
-    case kUtf32Be:
-    case kUtf7:
-    case kUtf8:
-        return true;
-    default:
-        return false;
-    }
-}
-
 StartCode StartCodeFromText(std::u16string_view text, bool byteCodePage, std::uint16_t codePage)
 {
     const std::u16string_view s = trimmed(text);
@@ -96,7 +81,7 @@ std::u16string CodePageFillText(std::uint16_t codePage, int start)
     std::u16string text;
     if (start < 0)
         return text;
-    if (isUnicodeCodePage(codePage)) {
+    if (IsUnicodeCodePage(codePage)) {
         const int last = std::min(start + 255, 0xFFFF);
         for (int unit = start; unit <= last; ++unit)
             text.push_back(static_cast<char16_t>(unit));

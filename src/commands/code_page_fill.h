@@ -11,8 +11,6 @@ namespace tabrix {
 inline constexpr char16_t kInvalidInputMessage[] = u"Invalid input.";
 inline constexpr char16_t kCharNotInCodePageMessage[] = u"Selected code page does not contain this character.";
 
-// 1200, 1201, 12000, 12001, 65000 and 65001; every other code page fills as a byte code page.
-[[nodiscard]] bool isUnicodeCodePage(std::uint16_t codePage);
 
 struct StartCode {
     int code = -1;            // 0..65535, or -1 with `warning` set

@@ -38,7 +38,9 @@ void forEachNonEmptyLine(std::u16string_view text, F&& emit)
     });
 }
 
-bool isUnicodeCodePage(std::uint16_t codePage)
+// The code pages whose saving is not checked for lost characters. UTF-32 is checked like a byte
+// code page: only lone surrogate halves can fail there.
+bool losesNoCharacter(std::uint16_t codePage)
 {
     return codePage == kUtf16Le || codePage == kUtf16Be || codePage == kUtf7 || codePage == kUtf8;
 }
@@ -147,7 +149,7 @@ bool NeedCodePageLine(const TableModel& table)
 TLCA FindLostCharacters(const TableModel& table, std::uint16_t codePage)
 {
     TLCA lost;
-    if (isUnicodeCodePage(codePage))
+    if (losesNoCharacter(codePage))
         return lost;
     for (int g = 0; g < static_cast<int>(table.Grids().size()); ++g) {
         const TGrid& grid = table.grid(g);

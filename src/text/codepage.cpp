@@ -138,12 +138,8 @@ std::string encodeText(std::uint16_t codePage, std::u16string_view text)
     }
 }
 
-bool IsCharInCodePage(char16_t ch, std::uint16_t codePage)
+bool IsUnicodeCodePage(std::uint16_t codePage)
 {
-    if (ch == u'?')
-        return true;
-    if (isSurrogate(ch))
-        return false;
     switch (codePage) {
     case kUtf16Le:
     case kUtf16Be:
@@ -153,10 +149,20 @@ bool IsCharInCodePage(char16_t ch, std::uint16_t codePage)
     case kUtf8:
         return true;
     default:
-        if (const CodePageCodec* codec = cache().get(codePage))
-            return codec->canEncode(ch);
         return false;
     }
+}
+
+bool IsCharInCodePage(char16_t ch, std::uint16_t codePage)
+{
+    if (ch == u'?')
+        return true;
+    if (isSurrogate(ch))
+        return false;
+    if (IsUnicodeCodePage(codePage))
+        return true;
+    const CodePageCodec* codec = cache().get(codePage);
+    return codec && codec->canEncode(ch);
 }
 
 } // namespace tabrix

@@ -31,6 +31,9 @@ inline constexpr std::uint16_t kUtf8 = 65001;
 // Empty for a code page that cannot be converted.
 [[nodiscard]] std::string encodeText(std::uint16_t codePage, std::u16string_view text);
 
+// 1200, 1201, 12000, 12001, 65000 and 65001: the code pages that hold every character.
+[[nodiscard]] bool IsUnicodeCodePage(std::uint16_t codePage);
+
 // Can the code page hold this code unit exactly. "?" always can; a lone surrogate half never can;
 // the Unicode code pages hold everything else. O(1) after the first call for a code page.
 [[nodiscard]] bool IsCharInCodePage(char16_t ch, std::uint16_t codePage);

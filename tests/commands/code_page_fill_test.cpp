@@ -29,7 +29,7 @@ class StartCodeTest : public ::testing::TestWithParam<StartCase> {};
 TEST_P(StartCodeTest, ReadsTheStartField)
 {
     const StartCase& c = GetParam();
-    const StartCode start = StartCodeFromText(c.text, !isUnicodeCodePage(c.codePage), c.codePage);
+    const StartCode start = StartCodeFromText(c.text, !IsUnicodeCodePage(c.codePage), c.codePage);
     EXPECT_EQ(start.code, c.code);
     EXPECT_EQ(start.warning, c.code < 0 ? std::u16string(c.warning) : std::u16string());
 }
