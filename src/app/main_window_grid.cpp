@@ -117,7 +117,8 @@ void TMainForm::UpdateCellInfo(int cell)
     }
     const std::u16string& caption = m_table.tabCaption(tab);
     HexValueLabel->setText(QString::fromStdU16String(CellCode(caption, cell)) + QLatin1Char('='));
-    const int final = FinalCell(GridImage->selection(), static_cast<std::size_t>(FillEdit->text().size()),
+    // The fill counts characters, a surrogate pair as one.
+    const int final = FinalCell(GridImage->selection(), static_cast<std::size_t>(FillEdit->text().toUcs4().size()),
                                 NumOfCharsEdit->text().toStdU16String());
     FinalCellValueLabel->setText(final < 0 ? QStringLiteral("-") : QString::fromStdU16String(CellCode(caption, final)));
     const QString text = GridImage->GetText();

@@ -5,6 +5,7 @@
 #include "document/hex.h"
 #include "document/table_model.h"
 #include "text/cp_string_list.h"
+#include "text/utf.h"
 
 #include <algorithm>
 #include <limits>
@@ -52,7 +53,13 @@ FillOutcome FillFromText(FillSelection selection, TGrid& block, std::u16string_v
         selection.RealSelected[static_cast<std::size_t>(selection.CSC)] = true;
     }
     const std::size_t count = FillCount(countText);
-    const std::size_t used = std::min(source.size(), kMaxFillLength);
+    // Counted in characters, so that a pair of surrogates is never split between two cells.
+    const auto advance = [&](std::size_t from, std::size_t characters) {
+        for (; characters > 0 && from < source.size(); --characters)
+            from += characterLength(source, from);
+        return from;
+    };
+    const std::size_t used = advance(0, kMaxFillLength);
     std::size_t position = 0;
     std::u16string piece;
 
@@ -60,13 +67,14 @@ FillOutcome FillFromText(FillSelection selection, TGrid& block, std::u16string_v
         outcome.redraw.set(static_cast<std::size_t>(cell));
         if (position >= used)
             return;
-        piece.assign(source.substr(position, std::min(count, used - position)));
+        const std::size_t end = std::min(advance(position, count), used);
+        piece.assign(source.substr(position, end - position));
         if (!emptyChar.empty()) {
             for (std::size_t at = piece.find(emptyChar); at != std::u16string::npos; at = piece.find(emptyChar, at))
                 piece.erase(at, emptyChar.size());
         }
         block.setCell(cell, piece);
-        position += count;
+        position = end;
         ++outcome.cellsWritten;
     };
 

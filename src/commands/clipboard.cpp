@@ -2,6 +2,7 @@
 
 #include "document/table_model.h"
 #include "text/line_list.h"
+#include "text/utf.h"
 
 #include <algorithm>
 #include <iterator>
@@ -59,13 +60,16 @@ int PasteArray(GridSelection& selection, TGrid& block, std::u16string_view text)
         selection.setRealSelected(selection.CSC, true);
         state = TVesperGridState::gsOneCell;
     }
-    const std::size_t used = std::min<std::size_t>(units.size(), 255);
     std::size_t next = 0;
     int written = 0;
-    for (int c = state == TVesperGridState::gsOneCell ? selection.CSC : 0; c < kGridCells && next < used; ++c) {
+    // One character a cell, at most 255 of them; a surrogate pair is one character.
+    const int first = state == TVesperGridState::gsOneCell ? selection.CSC : 0;
+    for (int c = first; c < kGridCells && next < units.size() && written < 255; ++c) {
         if (state == TVesperGridState::gsManyCells && !selection.RealSelected[c])
             continue;
-        block.setCell(c, std::u16string_view(units).substr(next++, 1));
+        const std::size_t length = characterLength(units, next);
+        block.setCell(c, std::u16string_view(units).substr(next, length));
+        next += length;
         selection.markDirty(c);
         ++written;
     }

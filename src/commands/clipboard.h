@@ -1,7 +1,7 @@
 #pragma once
 // Cells to and from the clipboard's texts: "As Lines" (one cell a line) and "With Positions" (one
 // cell a line plus a record of where each cell lay relative to the first, so a scattered selection
-// keeps its shape). "As Array" is SelectedCellsAsArray (cell_text.h) out and one unit a cell in. Pastes and Clear write
+// keeps its shape). "As Array" is SelectedCellsAsArray (cell_text.h) out and one character a cell in. Pastes and Clear write
 // the shown block and mark the cells they wrote in the selection's redraw mask, so the view redraws
 // them all at once.
 
@@ -29,7 +29,7 @@ struct CellsWithPositions {
 };
 [[nodiscard]] CellsWithPositions SelectedCellsWithPositions(const GridSelection& selection, const TGrid& block);
 
-// As Array paste: the text without line breaks, one UTF-16 unit a cell and at most 255 of them, from
+// As Array paste: the text without line breaks, one character a cell and at most 255 of them, from
 // CSC on when one cell or none is selected (none: CSC becomes selected and LSC 0), else into the
 // selected cells in order. Returns the cells written.
 int PasteArray(GridSelection& selection, TGrid& block, std::u16string_view text);

@@ -2,6 +2,7 @@
 #include "text/big_buffer.h"
 
 #include <unicode/ustring.h>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 #include <climits>
@@ -63,6 +64,11 @@ bool isUtf8BeyondAscii(std::string_view bytes)
         beyondAscii = true;
     }
     return beyondAscii;
+}
+
+std::size_t characterLength(std::u16string_view text, std::size_t at)
+{
+    return at + 1 < text.size() && U16_IS_LEAD(text[at]) && U16_IS_TRAIL(text[at + 1]) ? 2 : 1;
 }
 
 } // namespace tabrix

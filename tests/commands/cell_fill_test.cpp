@@ -111,6 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"EmptyCharacterTwoPerCell", {0x30}, 0x30, u"_", u"2", u"AB_D", cells({{0x30, u"AB"}, {0x31, u"D"}}), 2},
         FillCase{"EmptyCharacterDeletedEverywhereInAPiece", {0x30}, 0x30, u"_", u"2", u"A__B",
                  cells({{0x30, u"A"}, {0x31, u"B"}}), 2},
+        // A character beyond U+FFFF is one character: never half of it in a cell.
+        FillCase{"SurrogatePairsStayWhole", {0x00}, 0x00, u"", u"1", u"A\U0001F600\U00020BB7B",
+                 cells({{0x00, u"A"}, {0x01, u"\U0001F600"}, {0x02, u"\U00020BB7"}, {0x03, u"B"}}), 4},
+        FillCase{"SurrogatePairsCountAsOne", {0x00}, 0x00, u"", u"2", u"\U0001F600A\U00020BB7",
+                 cells({{0x00, u"\U0001F600A"}, {0x01, u"\U00020BB7"}}), 2},
         FillCase{"NoSelectionStartsAtTheCurrentCell", {}, 0x20, u"", u"", u"AB", cells({{0x20, u"A"}, {0x21, u"B"}}), 2}),
     [](const ::testing::TestParamInfo<FillCase>& info) { return info.param.name; });
 

@@ -120,7 +120,7 @@ struct PasteArrayCase {
 
 class PasteArrayCases : public testing::TestWithParam<PasteArrayCase> {};
 
-TEST_P(PasteArrayCases, OneUnitACell)
+TEST_P(PasteArrayCases, OneCharacterACell)
 {
     const PasteArrayCase& c = GetParam();
     TGrid block = labelledBlock();
@@ -155,6 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         PasteArrayCase{"AtMost255Characters", {0x00}, 0x00, letters(300), lettersFrom(0x00, 255)},
         PasteArrayCase{"IntoSelectedCellsInOrder", {0x05, 0x10, 0x11, 0x40, 0x50}, 0x05, u"WXYZ",
                        {{0x05, u"W"}, {0x10, u"X"}, {0x11, u"Y"}, {0x40, u"Z"}}},
+        PasteArrayCase{"SurrogatePairOneCell", {0x20}, 0x20, u"A\U0001F600B",
+                       {{0x20, u"A"}, {0x21, u"\U0001F600"}, {0x22, u"B"}}},
         PasteArrayCase{"OnlyLineBreaksIsNothing", {0x20}, 0x20, u"\r\n", {}}),
     [](const testing::TestParamInfo<PasteArrayCase>& info) { return std::string(info.param.name); });
 
