@@ -6,6 +6,9 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace tabrix::testing {
@@ -46,5 +49,33 @@ inline std::string sourcePath(const std::string& relative)
 {
     return std::string(TABRIX_SOURCE_DIR) + "/" + relative;
 }
+
+// A folder of the test's own for the files it hands to tabrix-cli, removed afterwards.
+class CliFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::path(::testing::TempDir())
+            / ("tabrix_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + "_"
+               + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::filesystem::path write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return dir / name;
+    }
+    static std::string read(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // A path as one shell word.
+    static std::string q(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+    std::filesystem::path dir;
+};
 
 } // namespace tabrix::testing

@@ -11,29 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CliConvert : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir = fs::path(::testing::TempDir()) / ("tabrix_convert_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    fs::path write(const std::string& name, const std::string& bytes)
-    {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-        return dir / name;
-    }
-    static std::string read(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static std::string q(const fs::path& path) { return "'" + path.string() + "'"; }
-
-    fs::path dir;
-};
+using CliConvert = CliFiles;
 
 TEST_F(CliConvert, WritesTheTableAsTheEditorSavesIt)
 {

@@ -14,31 +14,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CliUse : public ::testing::Test {
+class CliUse : public CliFiles {
 protected:
     void SetUp() override
     {
-        dir = fs::path(::testing::TempDir()) / ("tabrix_use_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
+        CliFiles::SetUp();
         // A Shift-JIS table with a line-break code and a terminator, and a data file in its codes.
         table = write("game.tbl", "cp932\r\n41=A\r\n42=B\r\n8140=\x82\xA0\r\n0A\r\nends\r\n00\r\n");
         data = write("game.bin", std::string("\x41\x81\x40\x0A\x42\x00\xFF", 7));
     }
-    void TearDown() override { fs::remove_all(dir); }
-
-    fs::path write(const std::string& name, const std::string& bytes)
-    {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-        return dir / name;
-    }
-    static std::string read(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static std::string q(const fs::path& path) { return "'" + path.string() + "'"; }
-
-    fs::path dir;
     fs::path table;
     fs::path data;
 };
