@@ -3,6 +3,8 @@
 // and the code page fill, which fill one character per cell), the fill string's presets and
 // files, and the "Empty cells" lines of the Extra List.
 
+#include "grid/cell_info.h"
+
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -15,9 +17,6 @@ namespace tabrix {
 
 class TGrid;
 class TableModel;
-
-// A fill uses at most this many UTF-16 units of its string.
-inline constexpr std::size_t kMaxFillLength = 255;
 
 // The characters-per-cell field: empty counts as 1, a text that is not a whole number as 254,
 // otherwise the number kept to 8 bits (0 writes empty cells).

@@ -43,7 +43,9 @@ int FinalCell(const GridSelection& selection, std::size_t fillLength, std::u16st
     if (fillLength == 0)
         return -1;
     const std::size_t perCell = charsPerCell(numOfChars);
-    const std::size_t c = fillLength / perCell == 0 ? 0 : fillLength / perCell - 1;
+    // As the fill does: at most 255 characters, and a last cell that takes fewer than perCell.
+    const std::size_t used = std::min<std::size_t>(fillLength, kMaxFillLength);
+    const std::size_t c = (used + perCell - 1) / perCell - 1;
     const std::vector<int> cells = selection.selectedCells();
     if (cells.empty())
         return -1;

@@ -13,7 +13,10 @@ namespace tabrix {
 // "**81" (varying byte first) gives "4181".
 [[nodiscard]] std::u16string CellCode(std::u16string_view tabCaption, int cell);
 
-// The cell a fill of fillLength UTF-16 units, numOfChars (the field's text) per cell, would end on;
+// A fill uses at most this many characters of its string.
+inline constexpr std::size_t kMaxFillLength = 255;
+
+// The cell a fill of fillLength characters, numOfChars (the field's text) per cell, would end on;
 // -1 when the fill text is empty or nothing is selected. Never past the block's last cell.
 [[nodiscard]] int FinalCell(const GridSelection& selection, std::size_t fillLength, std::u16string_view numOfChars);
 

@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FinalCase{{0x10, 0x20, 0x30, 0x40}, 3, u"1", 0x30},
                     FinalCase{{0x10, 0x20, 0x30, 0x40}, 10, u"1", 0x40},
                     FinalCase{{0xF0}, 40, u"1", 0xFF},   // never past the block's last cell
+                    // The fill's last piece may be shorter (AB CD EF G); it uses 255 characters at most.
+                    FinalCase{{0x41}, 7, u"2", 0x44}, FinalCase{{0x00}, 300, u"1", 0xFE},
                     FinalCase{{0x41}, 0, u"1", -1}, FinalCase{{}, 5, u"1", -1}));
 
 } // namespace
