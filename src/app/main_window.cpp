@@ -181,6 +181,7 @@ TMainForm::TMainForm(MainFormSetup setup)
     acceptDroppedTables();
     wireGrid();
     wireClipboard();
+    wireHistory();
     TntFormCreate();
 }
 
@@ -221,9 +222,17 @@ void TMainForm::buildMenus()
         action->setEnabled(false);
 
     QMenu* editMenu = menuBar()->addMenu(QStringLiteral("Edit"));
+    UndoItem = editMenu->addAction(QStringLiteral("Undo"));
+    RedoItem = editMenu->addAction(QStringLiteral("Redo"));
+    editMenu->addSeparator();
     CutItem = editMenu->addAction(QStringLiteral("Cut"));
     CopyItem = editMenu->addAction(QStringLiteral("Copy"));
     PasteItem = editMenu->addAction(QStringLiteral("Paste"));
+    editMenu->addSeparator();
+    FindItem = editMenu->addAction(QStringLiteral("Find..."));
+    FindNextItem = editMenu->addAction(QStringLiteral("Find Next"));
+    FindPreviousItem = editMenu->addAction(QStringLiteral("Find Previous"));
+    GoToCodeItem = editMenu->addAction(QStringLiteral("Go to Code..."));
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
     addHeading(options, "Table Opening");
@@ -280,6 +289,8 @@ void TMainForm::buildToolBar()
     CutItem->setIcon(QIcon::fromTheme(QStringLiteral("edit-cut")));
     CopyItem->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy")));
     PasteItem->setIcon(QIcon::fromTheme(QStringLiteral("edit-paste")));
+    UndoItem->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo"), icon(QStyle::SP_ArrowBack)));
+    RedoItem->setIcon(QIcon::fromTheme(QStringLiteral("edit-redo"), icon(QStyle::SP_ArrowForward)));
 
     ToolBar->addAction(FileNewItem);
     ToolBar->addAction(FileOpenItem);
@@ -290,6 +301,9 @@ void TMainForm::buildToolBar()
     ToolBar->addAction(CutItem);
     ToolBar->addAction(CopyItem);
     ToolBar->addAction(PasteItem);
+    ToolBar->addSeparator();
+    ToolBar->addAction(UndoItem);
+    ToolBar->addAction(RedoItem);
     ToolBar->addSeparator();
     const auto move = [&](QStyle::StandardPixmap standard, const char* hint) {
         QAction* action = ToolBar->addAction(icon(standard), QString::fromLatin1(hint));

@@ -5,7 +5,9 @@
 
 #include "app/settings.h"
 #include "app/window_dialogs.h"
+#include "commands/edit_history.h"
 #include "commands/tab_commands.h"
+#include "commands/table_search.h"
 #include "document/table_model.h"
 #include "document/table_writer.h"
 #include "grid/ui/grid_image.h"
@@ -37,6 +39,7 @@ class QToolButton;
 namespace tabrix {
 
 class CheckTableDialog;
+class FindBar;
 class TabRow;
 class TabSelectorModel;
 class TestOnFileDialog;
@@ -65,6 +68,7 @@ public: // the document
     [[nodiscard]] int cellWidth() const { return m_cellWidth; }
     [[nodiscard]] bool leftPanelFolded() const { return m_folded; }
     [[nodiscard]] Settings currentSettings() const;
+    [[nodiscard]] const EditHistory& history() const { return m_history; }
 
 public: // window routines used by every command
     void UpdateCaption(bool saved);
@@ -153,6 +157,14 @@ public slots: // handlers
     void N33Click();
     void N34Click();
 
+    // undo, redo, find and go to code (main_window_history.cpp)
+    void UndoClick();
+    void RedoClick();
+    void FindClick();
+    void FindNextClick();
+    void FindPreviousClick();
+    void GoToCodeClick();
+
 signals:
     // The table may have changed (an edit, an open, a save): views of it refresh.
     void tableChanged();
@@ -210,9 +222,16 @@ public: // controls, named as the commands and tests refer to them
     QAction* FileSaveAsItem = nullptr;
     QAction* Reload = nullptr;
     QAction* FileExitItem = nullptr;
+    QAction* UndoItem = nullptr;
+    QAction* RedoItem = nullptr;
     QAction* CutItem = nullptr;
     QAction* CopyItem = nullptr;
     QAction* PasteItem = nullptr;
+    QAction* FindItem = nullptr;
+    QAction* FindNextItem = nullptr;
+    QAction* FindPreviousItem = nullptr;
+    QAction* GoToCodeItem = nullptr;
+    FindBar* FindPanel = nullptr;
     QAction* N14 = nullptr;                   // "Use Selected Code Page"
     QAction* LittleEndian1 = nullptr;         // "Code Format - Little-endian"
     QAction* N11 = nullptr;                   // write the code page: "Always"
@@ -294,8 +313,26 @@ private: // clipboard (main_window_clipboard.cpp)
     void copyCells(ClipboardForm form);
     void cutCells(ClipboardForm form);
     void pasteCells(ClipboardForm form);
-    void finishCellCommand(bool modified);
+    void clearCells(std::u16string_view step);
+    void finishCellCommand(bool modified, std::u16string_view step);
     QWidget* m_popupField = nullptr;   // the field whose menu is open
+
+private: // the history of changes, find and go to (main_window_history.cpp)
+    void wireHistory();
+    void watchShownBlock();
+    void recordCellChanges(std::u16string_view step, bool typing = false);
+    void recordListEdit(TableList list, std::u16string before);
+    void applyStep(bool redo);
+    void showCells(int tab, const CellSet& cells);
+    void updateUndoActions();
+    void searchTable();
+    void findStep(int direction);
+    void goToCode(const QString& code);
+    EditHistory m_history;
+    TGrid m_shownBefore;          // the shown block as the history last saw it
+    int m_shownBeforeGrid = -1;
+    CellMatches m_matches;
+    bool m_matchesStale = true;
 
 private: // file commands
     [[nodiscard]] bool askToSaveChanges();   // false: stop the command

@@ -282,7 +282,7 @@ void TMainForm::cutCells(ClipboardForm form)
         return;
     }
     copyCells(form);
-    NewClearButtonClick();
+    clearCells(u"Cut");
 }
 
 void TMainForm::pasteCells(ClipboardForm form)
@@ -298,6 +298,7 @@ void TMainForm::pasteCells(ClipboardForm form)
     const std::u16string text = clipboardText(clipboard).toStdU16String();
     GridSelection& selection = GridImage->selection();
     int written = 0;
+    static constexpr const char16_t* steps[] = {u"Paste As Array", u"Paste As Lines", u"Paste With Positions"};
     switch (form) {
     case ClipboardForm::AsArray:
         written = PasteArray(selection, *block, text);
@@ -312,14 +313,15 @@ void TMainForm::pasteCells(ClipboardForm form)
                                                    static_cast<std::size_t>(record->size())));
         break;
     }
-    finishCellCommand(written > 0);
+    finishCellCommand(written > 0, steps[static_cast<int>(form)]);
 }
 
-// One redraw of the written cells, whatever their number, then the read-out and the mark.
-void TMainForm::finishCellCommand(bool modified)
+// One redraw of the written cells, whatever their number, then the read-out, the step and the mark.
+void TMainForm::finishCellCommand(bool modified, std::u16string_view step)
 {
     GridImage->redrawDirtyCells();
     UpdateCellInfo(GridImage->CSC());
+    recordCellChanges(step);
     if (modified) {
         m_table.TableSaved = false;
         UpdateCaption(false);
@@ -338,6 +340,11 @@ void TMainForm::PastePosClick() { pasteCells(ClipboardForm::WithPositions); }
 
 void TMainForm::NewClearButtonClick()
 {
+    clearCells(u"Clear");
+}
+
+void TMainForm::clearCells(std::u16string_view step)
+{
     if (GridImage->Editing()) {
         GridImage->GridEdit()->del();
         return;
@@ -345,7 +352,7 @@ void TMainForm::NewClearButtonClick()
     if (TGrid* block = shownBlock())
         ClearSelectedCells(GridImage->selection(), *block);
     // Even with nothing selected: a Cut is a change the user asked for.
-    finishCellCommand(true);
+    finishCellCommand(true, step);
 }
 
 void TMainForm::ExtractButtonClick()

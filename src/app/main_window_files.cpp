@@ -105,6 +105,7 @@ bool TMainForm::OpenTable(const QString& fileName, bool askToSave)
     setIgnoredLines(ReadTableLines(m_table, list.lines).size(), QString::fromStdU16String(m_table.TableFileName));
     ShowActiveTab(true);
     m_table.TableSaved = true;
+    m_history.clear();
     UpdateFileCommands(false);
     UpdateCellInfo(GridImage->CSC());
     UpdateCodePageButton();
@@ -130,8 +131,10 @@ bool TMainForm::saveTableAs(const QString& fileName, bool closing)
                                 &error);
     if (!goOn && !error.empty())
         ShowError(sentence(error));
-    if (goOn && m_table.TableSaved)
+    if (goOn && m_table.TableSaved) {
+        m_history.markSaved();
         rememberTable(QString::fromStdU16String(m_table.TableFileName));
+    }
     if (goOn && !declined && m_ignoredLines > 0 && QFileInfo(fileName) == QFileInfo(m_ignoredLinesFile))
         setIgnoredLines(0, {});   // the file no longer holds them
     // Saved, declined or failed: the caption and Reopen show the state as it now is.
@@ -168,6 +171,7 @@ void TMainForm::FileNewItemClick()
     setIgnoredLines(0, {});
     TextValueLabel->hide();
     m_table.TableSaved = true;
+    m_history.clear();
     ShowActiveTab(true);
     UpdateFileCommands(false);
 }

@@ -99,6 +99,9 @@ void TMainForm::moveCells(int direction)
 {
     if (!GridImage->MoveSelectedCells(direction).textsChanged)
         return;
+    static constexpr const char16_t* steps[] = {u"Move Cells To Left", u"Move Cells To Right", u"Move Cells To Up",
+                                                u"Move Cells To Down"};
+    recordCellChanges(steps[direction]);
     m_table.TableSaved = false;
     UpdateCaption(false);
 }

@@ -132,13 +132,12 @@ void TMainForm::memoEdited()
         return;
     m_syncingTexts = true;
     const auto* memo = qobject_cast<const QPlainTextEdit*>(sender());
-    if (memo == Memorazr)
-        m_table.setMemorazr(modelText(Memorazr));
-    else if (memo == Memookon)
-        m_table.setMemookon(modelText(Memookon));
-    else if (memo == OtherMemo)
-        m_table.setOtherMemo(modelText(OtherMemo));
+    const TableList list = memo == Memorazr ? TableList::LineBreaks
+                         : memo == Memookon ? TableList::Terminators : TableList::ExtraList;
+    std::u16string before = listText(m_table, list);
+    setListText(m_table, list, modelText(memo));
     m_syncingTexts = false;
+    recordListEdit(list, std::move(before));
     // Any change of a list (typing, paste, cut, "Sort", "Clear", "Cancel") is a change Save writes.
     m_table.TableSaved = false;
     UpdateCaption(false);
@@ -176,6 +175,7 @@ void TMainForm::ShowActiveTab(bool syncSelector)
     EmptyCellBox->setVisible(extra);
     OtherMemo->setVisible(extra);
     UpdateCellInfo(GridImage->CSC());
+    watchShownBlock();
 }
 
 void TMainForm::TntPageControlChange(int tab)
@@ -243,39 +243,39 @@ void TMainForm::AddTabButtonClick()
 {
     const std::u16string first = FirstValue->text().toStdU16String();
     const std::u16string second = SecondValue->text().toStdU16String();
-    finishTabCommand(AddTableBlocks(m_table, {first, second, chkLE->isChecked()}));
+    finishTabCommand(AddTableBlocks(m_table, m_history, {first, second, chkLE->isChecked()}));
 }
 
 void TMainForm::AddLexmoraButtonClick()
 {
-    finishTabCommand(AddLexmoraCodes(m_table));
+    finishTabCommand(AddLexmoraCodes(m_table, m_history));
 }
 
 void TMainForm::AddOthersClick()
 {
-    finishTabCommand(AddExtraList(m_table));
+    finishTabCommand(AddExtraList(m_table, m_history));
 }
 
 void TMainForm::ChangeTabButtonClick()
 {
     const std::u16string first = FirstValue->text().toStdU16String();
     const std::u16string second = SecondValue->text().toStdU16String();
-    finishTabCommand(ChangeType(m_table, {first, second, chkLE->isChecked()}));
+    finishTabCommand(ChangeType(m_table, m_history, {first, second, chkLE->isChecked()}));
 }
 
 void TMainForm::DeleteActiveButtonClick()
 {
-    finishTabCommand(DeleteActive(m_table));
+    finishTabCommand(DeleteActive(m_table, m_history));
 }
 
 void TMainForm::DelAllTabsClick()
 {
-    finishTabCommand(DeleteAll(m_table));
+    finishTabCommand(DeleteAll(m_table, m_history));
 }
 
 void TMainForm::TabControlDragOver(int over)
 {
-    finishTabCommand(DragTab(m_table, over));
+    finishTabCommand(DragTab(m_table, m_history, over));
 }
 
 // "Invert" writes the varying byte first, so each "**" stands in front of its edit.

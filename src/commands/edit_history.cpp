@@ -1,0 +1,667 @@
+#include "commands/edit_history.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace tabrix {
+
+// ---- cell changes ---------------------------------------------------------------------------------
+
+CellChanges CellChanges::between(const TGrid& before, const TGrid& after)
+{
+    CellChanges changes;
+    if (before.isEmpty() && after.isEmpty())
+        return changes;
+    for (int c = 0; c < TGrid::kCells; ++c) {
+        const std::u16string_view was = before.cell(c);
+        const std::u16string_view is = after.cell(c);
+        if (was != is)
+            changes.add(c, was, is);
+    }
+    changes.m_texts.shrink_to_fit();
+    changes.m_ends.shrink_to_fit();
+    return changes;
+}
+
+void CellChanges::add(int cell, std::u16string_view before, std::u16string_view after)
+{
+    m_cells.set(static_cast<std::size_t>(cell));
+    m_texts.append(before);
+    m_ends.push_back(static_cast<std::uint32_t>(m_texts.size()));
+    m_texts.append(after);
+    m_ends.push_back(static_cast<std::uint32_t>(m_texts.size()));
+}
+
+std::u16string_view CellChanges::text(int i) const
+{
+    const std::size_t start = i == 0 ? 0 : m_ends[static_cast<std::size_t>(i) - 1];
+    return std::u16string_view(m_texts).substr(start, m_ends[static_cast<std::size_t>(i)] - start);
+}
+
+void CellChanges::apply(TGrid& block, int side) const
+{
+    int k = 0;
+    for (int c = 0; c < TGrid::kCells; ++c) {
+        if (m_cells.test(static_cast<std::size_t>(c)))
+            block.setCell(c, text(2 * k++ + side));
+    }
+}
+
+void CellChanges::merge(const CellChanges& later)
+{
+    CellChanges joined;
+    int mine = 0;
+    int theirs = 0;
+    for (int c = 0; c < TGrid::kCells; ++c) {
+        const bool inMine = m_cells.test(static_cast<std::size_t>(c));
+        const bool inTheirs = later.m_cells.test(static_cast<std::size_t>(c));
+        if (!inMine && !inTheirs)
+            continue;
+        const std::u16string_view was = inMine ? before(mine) : later.before(theirs);
+        const std::u16string_view is = inTheirs ? later.after(theirs) : after(mine);
+        if (was != is)
+            joined.add(c, was, is);
+        mine += inMine;
+        theirs += inTheirs;
+    }
+    joined.m_texts.shrink_to_fit();
+    joined.m_ends.shrink_to_fit();
+    *this = std::move(joined);
+}
+
+std::size_t CellChanges::memoryBytes() const
+{
+    // Short strings live inside the string object itself.
+    const std::size_t texts = m_texts.capacity() > 7 ? (m_texts.capacity() + 1) * sizeof(char16_t) : 0;
+    return sizeof(*this) + texts + m_ends.capacity() * sizeof(std::uint32_t);
+}
+
+// ---- lists ----------------------------------------------------------------------------------------
+
+const std::u16string& listText(const TableModel& table, TableList list)
+{
+    switch (list) {
+    case TableList::LineBreaks: return table.Memorazr();
+    case TableList::Terminators: return table.Memookon();
+    case TableList::ExtraList: break;
+    }
+    return table.OtherMemo();
+}
+
+void setListText(TableModel& table, TableList list, std::u16string text)
+{
+    switch (list) {
+    case TableList::LineBreaks: table.setMemorazr(std::move(text)); return;
+    case TableList::Terminators: table.setMemookon(std::move(text)); return;
+    case TableList::ExtraList: table.setOtherMemo(std::move(text)); return;
+    }
+}
+
+// ---- tabs moved in and out of the table -------------------------------------------------------------
+
+namespace {
+
+// Tabs out of the table, in their order, with what they hold.
+struct TabRun {
+    TArrayOfWideString captions;
+    std::vector<TGrid> blocks;   // the block tabs' blocks, in tab order
+    int lexmora = -1;            // the special tabs' places in the run
+    int extraList = -1;
+    std::u16string lineBreaks, terminators, extraListText, firstC, secondC;
+
+    [[nodiscard]] std::size_t memoryBytes() const
+    {
+        std::size_t bytes = captions.capacity() * sizeof(std::u16string) + blocks.capacity() * sizeof(TGrid);
+        for (const TGrid& block : blocks)
+            bytes += block.memoryBytes();
+        for (const std::u16string* text : {&lineBreaks, &terminators, &extraListText, &firstC, &secondC})
+            bytes += text->capacity() * sizeof(char16_t);
+        return bytes;
+    }
+};
+
+// Every tab moved out: blocks are moved, only captions and special texts are copied.
+TabRun takeAll(TableModel& table)
+{
+    TabRun run;
+    run.captions = table.tabCaptions();
+    run.lexmora = table.LexmoraTabIndex();
+    run.extraList = table.ExtraListTabIndex();
+    run.blocks.reserve(table.Grids().size());
+    for (int g = 0; g < static_cast<int>(table.Grids().size()); ++g)
+        run.blocks.push_back(std::move(table.grid(g)));
+    if (run.lexmora != -1) {
+        run.lineBreaks = table.Memorazr();
+        run.terminators = table.Memookon();
+    }
+    if (run.extraList != -1) {
+        run.extraListText = table.OtherMemo();
+        run.firstC = table.FirstC();
+        run.secondC = table.SecondC();
+    }
+    table.ResetTable();
+    return run;
+}
+
+// The tabs of the run appended at the end of the table, their blocks moved in, in one batch.
+void appendRun(TableModel& table, TabRun&& run)
+{
+    if (run.captions.empty())
+        return;
+    const int base = table.tabCount();
+    for (int i = 0; i < static_cast<int>(run.captions.size()); ++i) {
+        if (i == run.lexmora)
+            table.SetLexmoraTab(false, base + i);
+        else if (i == run.extraList)
+            table.SetExtraListTab(false, base + i);
+        else
+            table.AddGrid();
+    }
+    table.AppendTabs(std::move(run.captions));
+    const std::size_t first = table.Grids().size() - run.blocks.size();
+    for (std::size_t k = 0; k < run.blocks.size(); ++k)
+        table.grid(static_cast<int>(first + k)) = std::move(run.blocks[k]);
+    if (run.lexmora != -1) {
+        table.setMemorazr(std::move(run.lineBreaks));
+        table.setMemookon(std::move(run.terminators));
+    }
+    if (run.extraList != -1) {
+        table.setOtherMemo(std::move(run.extraListText));
+        table.setEmptyCellsRange(std::move(run.firstC), std::move(run.secondC));
+    }
+    run = TabRun{};
+}
+
+TabRun takeOne(TableModel& table, int t)
+{
+    const bool lexmora = t == table.LexmoraTabIndex();
+    const bool extra = t == table.ExtraListTabIndex();
+    TableModel::RemovedTab removed = table.removeTab(t);
+    TabRun run;
+    run.captions.push_back(std::move(removed.caption));
+    if (lexmora) {
+        run.lexmora = 0;
+        run.lineBreaks = std::move(removed.lineBreaks);
+        run.terminators = std::move(removed.terminators);
+    } else if (extra) {
+        run.extraList = 0;
+        run.extraListText = std::move(removed.extraList);
+        run.firstC = std::move(removed.firstC);
+        run.secondC = std::move(removed.secondC);
+    } else {
+        run.blocks.push_back(std::move(removed.block));
+    }
+    return run;
+}
+
+// The tabs from `first` to the end. Several tabs leave through one reset and one batch put back,
+// so the views hear of two changes, not one per tab.
+TabRun takeTail(TableModel& table, int first)
+{
+    const int count = table.tabCount() - first;
+    if (count <= 0)
+        return {};
+    if (count == 1)
+        return takeOne(table, first);
+    TabRun head = takeAll(table);
+    if (first == 0)
+        return head;
+    TabRun tail;
+    const auto at = static_cast<std::ptrdiff_t>(first);
+    tail.captions.assign(std::make_move_iterator(head.captions.begin() + at),
+                         std::make_move_iterator(head.captions.end()));
+    head.captions.resize(static_cast<std::size_t>(first));
+    const auto headBlocks = static_cast<std::ptrdiff_t>(first - (head.lexmora != -1 && head.lexmora < first)
+                                                        - (head.extraList != -1 && head.extraList < first));
+    tail.blocks.assign(std::make_move_iterator(head.blocks.begin() + headBlocks),
+                       std::make_move_iterator(head.blocks.end()));
+    head.blocks.resize(static_cast<std::size_t>(headBlocks));
+    if (head.lexmora >= first) {
+        tail.lexmora = head.lexmora - first;
+        tail.lineBreaks = std::move(head.lineBreaks);
+        tail.terminators = std::move(head.terminators);
+        head.lexmora = -1;
+    }
+    if (head.extraList >= first) {
+        tail.extraList = head.extraList - first;
+        tail.extraListText = std::move(head.extraListText);
+        tail.firstC = std::move(head.firstC);
+        tail.secondC = std::move(head.secondC);
+        head.extraList = -1;
+    }
+    appendRun(table, std::move(head));
+    return tail;
+}
+
+void showTab(TableModel& table, int tab)
+{
+    if (table.tabCount() == 0)
+        return;
+    table.setCurrentTab(std::clamp(tab, 0, table.tabCount() - 1));
+}
+
+int listTab(const TableModel& table, TableList list)
+{
+    return list == TableList::ExtraList ? table.ExtraListTabIndex() : table.LexmoraTabIndex();
+}
+
+} // namespace
+
+// ---- steps -----------------------------------------------------------------------------------------
+
+class HistoryStep {
+public:
+    enum Kind { Cells, Typing, List, Tabs, Rename, Move };
+
+    HistoryStep(std::u16string name, Kind kind) : m_name(std::move(name)), m_kind(kind) {}
+    virtual ~HistoryStep() = default;
+    HistoryStep(const HistoryStep&) = delete;
+    HistoryStep& operator=(const HistoryStep&) = delete;
+
+    virtual StepPlace undo(TableModel& table) = 0;
+    virtual StepPlace redo(TableModel& table) = 0;
+    [[nodiscard]] virtual std::size_t memoryBytes() const = 0;
+    [[nodiscard]] const std::u16string& name() const { return m_name; }
+    [[nodiscard]] Kind kind() const { return m_kind; }
+
+private:
+    std::u16string m_name;
+    Kind m_kind;
+};
+
+namespace {
+
+class CellStep final : public HistoryStep {
+public:
+    CellStep(std::u16string name, Kind kind, int grid, CellChanges changes)
+        : HistoryStep(std::move(name), kind), m_grid(grid), m_changes(std::move(changes))
+    {
+    }
+    StepPlace undo(TableModel& table) override { return apply(table, false); }
+    StepPlace redo(TableModel& table) override { return apply(table, true); }
+    [[nodiscard]] std::size_t memoryBytes() const override
+    {
+        return sizeof(*this) + m_changes.memoryBytes() - sizeof(CellChanges);
+    }
+    [[nodiscard]] int grid() const { return m_grid; }
+    [[nodiscard]] CellChanges& changes() { return m_changes; }
+
+private:
+    StepPlace apply(TableModel& table, bool forward)
+    {
+        TGrid& block = table.grid(m_grid);
+        forward ? m_changes.applyAfter(block) : m_changes.applyBefore(block);
+        const int tab = table.TabOfGrid(m_grid);
+        showTab(table, tab);
+        return {tab, m_changes.cells()};
+    }
+
+    int m_grid;
+    CellChanges m_changes;
+};
+
+class ListStep final : public HistoryStep {
+public:
+    ListStep(std::u16string name, TableList list, std::u16string before, std::u16string after)
+        : HistoryStep(std::move(name), List), m_list(list), m_before(std::move(before)), m_after(std::move(after))
+    {
+    }
+    StepPlace undo(TableModel& table) override { return apply(table, m_before); }
+    StepPlace redo(TableModel& table) override { return apply(table, m_after); }
+    [[nodiscard]] std::size_t memoryBytes() const override
+    {
+        return sizeof(*this) + (m_before.capacity() + m_after.capacity()) * sizeof(char16_t);
+    }
+    [[nodiscard]] TableList list() const { return m_list; }
+    [[nodiscard]] const std::u16string& before() const { return m_before; }
+    void setAfter(std::u16string after) { m_after = std::move(after); }
+
+private:
+    StepPlace apply(TableModel& table, const std::u16string& text)
+    {
+        setListText(table, m_list, text);
+        const int tab = listTab(table, m_list);
+        showTab(table, tab);
+        return {tab, {}};
+    }
+
+    TableList m_list;
+    std::u16string m_before;
+    std::u16string m_after;
+};
+
+// Tabs a command added or removed. While they are out of the table, the step holds them.
+class TabsStep final : public HistoryStep {
+public:
+    TabsStep(std::u16string name, int at, int count, bool removes, int currentBefore, int currentAfter)
+        : HistoryStep(std::move(name), Tabs), m_at(at), m_count(count), m_removes(removes),
+          m_currentBefore(currentBefore), m_currentAfter(currentAfter)
+    {
+    }
+    void hold(TabRun run) { m_run = std::move(run); }
+    StepPlace undo(TableModel& table) override
+    {
+        m_removes ? putBack(table) : takeOut(table);
+        return show(table, m_currentBefore);
+    }
+    StepPlace redo(TableModel& table) override
+    {
+        m_removes ? takeOut(table) : putBack(table);
+        return show(table, m_currentAfter);
+    }
+    [[nodiscard]] std::size_t memoryBytes() const override { return sizeof(*this) + m_run.memoryBytes(); }
+
+private:
+    void takeOut(TableModel& table)
+    {
+        m_run = m_count == 1 ? takeOne(table, m_at) : takeTail(table, m_at);
+    }
+    void putBack(TableModel& table)
+    {
+        const int last = table.tabCount();
+        appendRun(table, std::move(m_run));
+        if (m_count == 1 && m_at != last)
+            table.moveTab(last, m_at);
+    }
+    static StepPlace show(TableModel& table, int tab)
+    {
+        showTab(table, tab);
+        return {table.currentTab(), {}};
+    }
+
+    int m_at;
+    int m_count;
+    bool m_removes;
+    int m_currentBefore;
+    int m_currentAfter;
+    TabRun m_run;
+};
+
+class RenameStep final : public HistoryStep {
+public:
+    RenameStep(std::u16string name, int tab, std::u16string before, std::u16string after)
+        : HistoryStep(std::move(name), Rename), m_tab(tab), m_before(std::move(before)), m_after(std::move(after))
+    {
+    }
+    StepPlace undo(TableModel& table) override { return apply(table, m_before); }
+    StepPlace redo(TableModel& table) override { return apply(table, m_after); }
+    [[nodiscard]] std::size_t memoryBytes() const override
+    {
+        return sizeof(*this) + (m_before.capacity() + m_after.capacity()) * sizeof(char16_t);
+    }
+
+private:
+    StepPlace apply(TableModel& table, const std::u16string& caption)
+    {
+        table.renameTab(m_tab, caption);
+        showTab(table, m_tab);
+        return {m_tab, {}};
+    }
+
+    int m_tab;
+    std::u16string m_before;
+    std::u16string m_after;
+};
+
+class MoveStep final : public HistoryStep {
+public:
+    MoveStep(std::u16string name, int from, int to) : HistoryStep(std::move(name), Move), m_from(from), m_to(to) {}
+    StepPlace undo(TableModel& table) override { return apply(table, m_to, m_from); }
+    StepPlace redo(TableModel& table) override { return apply(table, m_from, m_to); }
+    [[nodiscard]] std::size_t memoryBytes() const override { return sizeof(*this); }
+    [[nodiscard]] int from() const { return m_from; }
+    [[nodiscard]] int to() const { return m_to; }
+    void setTo(int to) { m_to = to; }
+
+private:
+    static StepPlace apply(TableModel& table, int from, int to)
+    {
+        table.moveTab(from, to);
+        showTab(table, to);
+        return {to, {}};
+    }
+
+    int m_from;
+    int m_to;
+};
+
+} // namespace
+
+// ---- the history -----------------------------------------------------------------------------------
+
+EditHistory::EditHistory() = default;
+EditHistory::~EditHistory() = default;
+
+std::u16string EditHistory::undoName() const
+{
+    return canUndo() ? m_steps[m_done - 1]->name() : std::u16string();
+}
+
+std::u16string EditHistory::redoName() const
+{
+    return canRedo() ? m_steps[m_done]->name() : std::u16string();
+}
+
+std::size_t EditHistory::memoryBytes() const
+{
+    std::size_t bytes = sizeof(*this) + m_steps.capacity() * sizeof(m_steps.front());
+    for (const auto& step : m_steps)
+        bytes += step->memoryBytes();
+    return bytes;
+}
+
+StepPlace EditHistory::undo(TableModel& table)
+{
+    m_runOpen = false;
+    if (!canUndo())
+        return {table.currentTab(), {}};
+    return m_steps[--m_done]->undo(table);
+}
+
+StepPlace EditHistory::redo(TableModel& table)
+{
+    m_runOpen = false;
+    if (!canRedo())
+        return {table.currentTab(), {}};
+    return m_steps[m_done++]->redo(table);
+}
+
+void EditHistory::clear()
+{
+    m_steps.clear();
+    m_steps.shrink_to_fit();
+    m_done = 0;
+    m_saved = 0;
+    m_runOpen = false;
+}
+
+void EditHistory::markSaved()
+{
+    m_saved = static_cast<std::ptrdiff_t>(m_done);
+    m_runOpen = false;
+}
+
+void EditHistory::push(std::unique_ptr<HistoryStep> step)
+{
+    if (m_done < m_steps.size()) {
+        m_steps.resize(m_done);   // the redo steps go: the table has left their line
+        if (m_saved > static_cast<std::ptrdiff_t>(m_done))
+            m_saved = -1;
+    }
+    m_steps.push_back(std::move(step));
+    ++m_done;
+}
+
+// The step a new change may join: the last one, of this kind, in an open run, with no redo steps
+// after it, and not the state last saved (which must stay reachable).
+HistoryStep* EditHistory::openTop(int kind)
+{
+    if (!m_runOpen || m_done == 0 || m_done != m_steps.size() || m_saved == static_cast<std::ptrdiff_t>(m_done))
+        return nullptr;
+    HistoryStep* top = m_steps.back().get();
+    return top->kind() == kind ? top : nullptr;
+}
+
+void EditHistory::recordCells(std::u16string name, int grid, CellChanges changes, bool typing)
+{
+    if (typing) {
+        auto* top = static_cast<CellStep*>(openTop(HistoryStep::Typing));
+        if (top && top->grid() == grid) {
+            top->changes().merge(changes);
+            if (top->changes().empty()) {   // typed and erased again: the run changed nothing
+                m_steps.pop_back();
+                --m_done;
+                m_runOpen = false;
+            }
+            return;
+        }
+    }
+    m_runOpen = false;
+    if (changes.empty())
+        return;
+    push(std::make_unique<CellStep>(std::move(name), typing ? HistoryStep::Typing : HistoryStep::Cells, grid,
+                                    std::move(changes)));
+    m_runOpen = typing;
+}
+
+void EditHistory::recordList(std::u16string name, TableList list, std::u16string before, std::u16string after,
+                             bool join)
+{
+    if (join) {
+        auto* top = static_cast<ListStep*>(openTop(HistoryStep::List));
+        if (top && top->list() == list) {
+            if (top->before() == after) {
+                m_steps.pop_back();
+                --m_done;
+                m_runOpen = false;
+            } else {
+                top->setAfter(std::move(after));
+            }
+            return;
+        }
+    }
+    m_runOpen = false;
+    if (before == after)
+        return;
+    push(std::make_unique<ListStep>(std::move(name), list, std::move(before), std::move(after)));
+    m_runOpen = join;
+}
+
+void EditHistory::recordAppendedTabs(std::u16string name, int first, int currentBefore, const TableModel& table)
+{
+    m_runOpen = false;
+    const int count = table.tabCount() - first;
+    if (count <= 0)
+        return;
+    push(std::make_unique<TabsStep>(std::move(name), first, count, false, currentBefore, table.currentTab()));
+}
+
+void EditHistory::recordRename(std::u16string name, int tab, std::u16string before, std::u16string after)
+{
+    m_runOpen = false;
+    if (before != after)
+        push(std::make_unique<RenameStep>(std::move(name), tab, std::move(before), std::move(after)));
+}
+
+void EditHistory::recordMove(std::u16string name, int from, int to)
+{
+    if (from == to)
+        return;
+    // A drag moves its tab one place at a time; the places it passes make one step.
+    auto* top = static_cast<MoveStep*>(openTop(HistoryStep::Move));
+    if (top && top->to() == from) {
+        if (top->from() == to) {
+            m_steps.pop_back();
+            --m_done;
+            m_runOpen = false;
+        } else {
+            top->setTo(to);
+        }
+        return;
+    }
+    push(std::make_unique<MoveStep>(std::move(name), from, to));
+    m_runOpen = true;
+}
+
+// ---- the tab commands, recorded ---------------------------------------------------------------------
+
+namespace {
+
+template <typename Command>
+TabCommandResult appending(TableModel& table, EditHistory& history, const char16_t* name, Command command)
+{
+    const int first = table.tabCount();
+    const int current = table.currentTab();
+    TabCommandResult result = command();
+    if (result.changed)
+        history.recordAppendedTabs(name, first, current, table);
+    return result;
+}
+
+} // namespace
+
+TabCommandResult AddTableBlocks(TableModel& table, EditHistory& history, const TabInput& input)
+{
+    return appending(table, history, u"Add Table Block(s)", [&] { return AddTableBlocks(table, input); });
+}
+
+TabCommandResult AddLexmoraCodes(TableModel& table, EditHistory& history)
+{
+    return appending(table, history, u"Add Lexmora Codes", [&] { return AddLexmoraCodes(table); });
+}
+
+TabCommandResult AddExtraList(TableModel& table, EditHistory& history)
+{
+    return appending(table, history, u"Add Extra List", [&] { return AddExtraList(table); });
+}
+
+TabCommandResult ChangeType(TableModel& table, EditHistory& history, const TabInput& input)
+{
+    const int tab = table.currentTab();
+    const std::u16string before = table.isBlockTab(tab) ? table.tabCaption(tab) : std::u16string();
+    TabCommandResult result = ChangeType(table, input);
+    if (result.changed)
+        history.recordRename(u"Change Type", tab, before, table.tabCaption(tab));
+    return result;
+}
+
+TabCommandResult DragTab(TableModel& table, EditHistory& history, int to)
+{
+    const int from = table.currentTab();
+    TabCommandResult result = DragTab(table, to);
+    if (result.changed)
+        history.recordMove(u"Drag Tab", from, to);
+    return result;
+}
+
+// The two deletions take the tabs out themselves, so that the blocks move into the step.
+TabCommandResult DeleteActive(TableModel& table, EditHistory& history)
+{
+    if (table.tabCount() == 0)
+        return {};
+    const int tab = table.currentTab();
+    TabRun run = takeOne(table, tab);
+    auto step = std::make_unique<TabsStep>(u"Delete Active", tab, 1, true, tab, table.currentTab());
+    step->hold(std::move(run));
+    history.m_runOpen = false;
+    history.push(std::move(step));
+    table.TableSaved = false;
+    return {true, std::nullopt};
+}
+
+TabCommandResult DeleteAll(TableModel& table, EditHistory& history)
+{
+    if (table.tabCount() == 0)
+        return {};
+    const int current = table.currentTab();
+    const int count = table.tabCount();
+    auto step = std::make_unique<TabsStep>(u"Delete All", 0, count, true, current, -1);
+    step->hold(takeAll(table));
+    history.m_runOpen = false;
+    history.push(std::move(step));
+    table.TableSaved = false;
+    return {true, std::nullopt};
+}
+
+} // namespace tabrix
