@@ -182,6 +182,7 @@ TMainForm::TMainForm(MainFormSetup setup)
     wireGrid();
     wireClipboard();
     wireHistory();
+    wireFill();
     TntFormCreate();
 }
 
@@ -691,6 +692,8 @@ void TMainForm::UpdateCodePageButton()
         shown += dots;
     }
     CodePageButton->setText(shown);
+    // The caption may be cut short; a screen reader gets the whole name.
+    CodePageButton->setAccessibleName(QStringLiteral("Code page: ") + name);
 }
 
 int TMainForm::question(const QString& text, int buttons)

@@ -40,6 +40,7 @@ namespace tabrix {
 
 class CheckTableDialog;
 class FindBar;
+class TSetCodePageForm;
 class TabRow;
 class TabSelectorModel;
 class TestOnFileDialog;
@@ -165,6 +166,21 @@ public slots: // handlers
     void FindPreviousClick();
     void GoToCodeClick();
 
+    // the fills and the code page dialog (main_window_fill.cpp)
+    void FillButtonClick();
+    void CodePageButtonClick();
+    void CodePageFillClick();
+    void AddSpaceClick();
+    void N7Click();   // "Load From File"
+    void N9Click();   // "Save To File"
+    void FillPopupPopup();
+
+public: // the fills (main_window_fill.cpp)
+    // Fills the shown block from `source` as "Fill Cells" does, marks the table modified and
+    // records the change as one step named `step`.
+    void FillFromText(const QString& emptyChar, const QString& count, const QString& source,
+                      std::u16string_view step = u"Fill Cells");
+
 signals:
     // The table may have changed (an edit, an open, a save): views of it refresh.
     void tableChanged();
@@ -282,6 +298,17 @@ public: // controls, named as the commands and tests refer to them
     QAction* N32 = nullptr;                   // "Paste"
     QAction* N33 = nullptr;                   // "Sort"
     QAction* N34 = nullptr;                   // "Clear"
+    // the fill string's menu FillPopup and the code page dialog
+    QMenu* FillPopup = nullptr;
+    QAction* N3 = nullptr;                    // "Cancel"
+    QMenu* N4 = nullptr;                      // "Add Symbols": "Load From File", then the presets
+    QAction* N7 = nullptr;                    // "Load From File"
+    QAction* N9 = nullptr;                    // "Save To File"
+    QAction* mniClear1 = nullptr;             // "Clear"
+    QAction* mniCut1 = nullptr;
+    QAction* mniCopy1 = nullptr;
+    QAction* mniPaste1 = nullptr;
+    TSetCodePageForm* SetCodePageForm = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -333,6 +360,10 @@ private: // the history of changes, find and go to (main_window_history.cpp)
     int m_shownBeforeGrid = -1;
     CellMatches m_matches;
     bool m_matchesStale = true;
+
+private: // fills (main_window_fill.cpp)
+    void wireFill();
+    [[nodiscard]] std::uint16_t tableCodePage() const;
 
 private: // file commands
     [[nodiscard]] bool askToSaveChanges();   // false: stop the command
