@@ -31,6 +31,7 @@ extern const CommandHelp decodeHelp;
 extern const CommandHelp encodeHelp;
 extern const CommandHelp generateHelp;
 extern const CommandHelp checkHelp;
+extern const CommandHelp fillHelp;
 
 int dump(const Args& args);
 int codepages(const Args& args);
@@ -39,6 +40,7 @@ int decode(const Args& args);
 int encode(const Args& args);
 int generate(const Args& args);
 int check(const Args& args);
+int fill(const Args& args);
 
 // A code page number as typed on the command line: decimal, 0 to 65535.
 [[nodiscard]] bool parseCodePageArgument(const std::string& text, std::uint16_t& codePage);

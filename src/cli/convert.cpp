@@ -1,12 +1,10 @@
 // tabrix-cli convert: reads a table as the editor opens it and writes it as the editor saves it.
 
 #include "cli/commands.h"
+#include "cli/table_io.h"
 #include "document/table_model.h"
-#include "document/table_reader.h"
 #include "document/table_writer.h"
 #include "text/codepage.h"
-#include "text/cp_string_list.h"
-#include "text/utf.h"
 
 #include <iostream>
 #include <optional>
@@ -90,40 +88,10 @@ int convert(const Args& args)
         return fail(std::string("expected IN and OUT\n") + kUsage);
 
     std::string error;
-    {
-        // The file's lines go once they are in the table: saving must not hold them beside it.
-        TCPStringList list;
-        if (!list.LoadFromFl(files[0], fromCodePage.value_or(0), &error))
-            return fail(error);
-        const std::vector<std::size_t> ignored = ReadTableLines(table, list.lines);
-        if (!ignored.empty()) {
-            // Not an error: the file is converted all the same, but nothing is dropped without a word.
-            std::cerr << "tabrix-cli convert: warning: " << ignored.size()
-                      << (ignored.size() == 1 ? " line of the file is not a table entry and is not kept (line "
-                                              : " lines of the file are not table entries and are not kept (lines ");
-            for (std::size_t i = 0; i < ignored.size() && i < 10; ++i)
-                std::cerr << (i > 0 ? ", " : "") << ignored[i] + 1 + list.SkippedLines;
-            std::cerr << (ignored.size() > 10 ? ", ...)\n" : ")\n");
-        }
-    }
-
-    bool declined = false;
-    const ConfirmLostCharacters confirm = [&](const TLCA& lost, bool) {
-        for (const TLCARecord& record : lost)
-            std::cerr << toUtf8(record.tab) << '\t' << toUtf8(record.cell) << '\t' << toUtf8(record.character) << '\n';
-        if (force)
-            return ModalResult::Yes;
-        declined = true;
-        return ModalResult::No;
-    };
-    if (!SaveTable(table, fromUtf8(files[1]), false, *codePage, confirm, &error))
+    std::uint16_t readIn = 0;
+    if (!readTable("convert", files[0], fromCodePage.value_or(0), table, readIn, error))
         return fail(error);
-    if (declined) {
-        std::cerr << "tabrix-cli convert: these characters cannot be written in code page " << *codePage
-                  << "; nothing written (--force writes them as \"?\")\n";
-        return 3;
-    }
-    return 0;
+    return writeTable("convert", table, files[1], *codePage, force);
 }
 
 } // namespace tabrix::cli

@@ -31,6 +31,7 @@ const Command kCommands[] = {
     {"encode", tabrix::cli::encode, &tabrix::cli::encodeHelp},
     {"generate", tabrix::cli::generate, &tabrix::cli::generateHelp},
     {"check", tabrix::cli::check, &tabrix::cli::checkHelp},
+    {"fill", tabrix::cli::fill, &tabrix::cli::fillHelp},
 };
 
 bool isHelp(std::string_view arg)
