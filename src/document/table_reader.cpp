@@ -182,7 +182,9 @@ std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines
         }
         // Entries of one block mostly stand together: a prefix like the last one needs no lookup.
         if (lastBlock == -1 || prefix != lastPrefix) {
-            if (!IsTabPrefix(prefix)) {
+            // The "**" the reader puts in is the prefix's only asterisks: a code holding one of its
+            // own would make a caption the writer cannot tell apart, and its entry would not come back.
+            if (!IsTabPrefix(prefix) || code.find(u'*') != std::u16string_view::npos) {
                 ignore(line);
                 continue;
             }

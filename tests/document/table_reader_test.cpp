@@ -47,7 +47,8 @@ TEST(ReadTableLines, EntriesGoToTheCellOfTheirLastByteAndTheBlockOfTheirPrefix)
 
 TEST(ReadTableLines, LittleEndianTakesTheFirstByteAsTheCell)
 {
-    const Snapshot s = read({u"41=A", u"8140=X", u"814082=Y"}, true);
+    // 4142**=Z holds asterisks of its own, which no code does.
+    const Snapshot s = read({u"41=A", u"8140=X", u"814082=Y", u"4142**=Z"}, true);
     EXPECT_EQ(s.tabs, (std::vector<std::u16string>{u"**", u"**40", u"**4082"}));
     EXPECT_EQ(s.cells, (Cells{{u"**", {{0x41, u"A"}}}, {u"**40", {{0x81, u"X"}}}, {u"**4082", {{0x81, u"Y"}}}}));
 }
@@ -55,13 +56,13 @@ TEST(ReadTableLines, LittleEndianTakesTheFirstByteAsTheCell)
 TEST(ReadTableLines, LinesThatFitNoClassAreIgnoredAndCounted)
 {
     const LineList lines{u"123=A", u"=A", u"", u"41 = A", u"8g40=X", u"ZZ=A", u"1=A", u"# comment",
-                         u"0d 0a", u"\uFF14\uFF11=A", u"4\u0661=A", u" ENDS"};
+                         u"0d 0a", u"\uFF14\uFF11=A", u"4\u0661=A", u" ENDS", u"**4142=X", u"*141=X"};
     TableModel table;
     const std::vector<std::size_t> ignored = ReadTableLines(table, lines);
     EXPECT_EQ(table.tabCount(), 0);
     EXPECT_TRUE(table.Memorazr().empty() && table.Memookon().empty() && table.OtherMemo().empty());
     // Every line but the empty one.
-    EXPECT_EQ(ignored, (std::vector<std::size_t>{0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(ignored, (std::vector<std::size_t>{0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
 }
 
 TEST(ReadTableLines, LinesAfterTheSectionMarkThatAreNoTerminatorsAreCounted)
