@@ -38,11 +38,12 @@ void forEachNonEmptyLine(std::u16string_view text, F&& emit)
     });
 }
 
-// The code pages whose saving is not checked for lost characters. UTF-32 is checked like a byte
-// code page: only lone surrogate halves can fail there.
+// The code pages whose saving is not checked for lost characters: UTF-16 writes every unit as it
+// is. The other Unicode code pages hold every character but no lone surrogate half, which they
+// would replace without asking, so they are checked like a byte code page.
 bool losesNoCharacter(std::uint16_t codePage)
 {
-    return codePage == kUtf16Le || codePage == kUtf16Be || codePage == kUtf7 || codePage == kUtf8;
+    return codePage == kUtf16Le || codePage == kUtf16Be;
 }
 
 // Calls emit(line) for each line of the table file: blocks in order, then the Extra List, then
@@ -165,7 +166,8 @@ TLCA FindLostCharacters(const TableModel& table, std::uint16_t codePage)
                 if (!representable && i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF
                     && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
                     character = std::u16string_view(&text[i], 2);
-                    representable = encodeText(codePage, character).find('?') == std::string::npos;
+                    // A Unicode code page holds every whole pair, and UTF-32 may well write a 3F byte.
+                    representable = IsUnicodeCodePage(codePage) || encodeText(codePage, character).find('?') == std::string::npos;
                     ++i;
                 }
                 if (!representable)
@@ -174,6 +176,14 @@ TLCA FindLostCharacters(const TableModel& table, std::uint16_t codePage)
         }
     }
     return lost;
+}
+
+std::string TableFileBytes(const TableModel& table, std::uint16_t codePage)
+{
+    // Converted as the lines are made: the table's text never exists whole in UTF-16.
+    EncodedLines bytes(codePage, NeedCodePageLine(table));
+    forEachTableLine(table, [&](std::u16string_view line) { bytes.addLine(line); });
+    return bytes.finish();
 }
 
 bool SaveTable(TableModel& table, const std::u16string& fileName, bool closing, std::uint16_t codePage,
@@ -189,10 +199,7 @@ bool SaveTable(TableModel& table, const std::u16string& fileName, bool closing, 
             return true;
     }
 
-    // Converted as the lines are made: the table's text never exists whole in UTF-16.
-    EncodedLines bytes(codePage, NeedCodePageLine(table));
-    forEachTableLine(table, [&](std::u16string_view line) { bytes.addLine(line); });
-    if (!writeFileSafely(std::filesystem::path(fileName), bytes.finish(), error))
+    if (!writeFileSafely(std::filesystem::path(fileName), TableFileBytes(table, codePage), error))
         return false;
 
     table.TableFileName = fileName;

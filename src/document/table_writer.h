@@ -41,6 +41,9 @@ void BuildTableLines(const TableModel& table, LineList& lines);
 // Every character of every cell that codePage cannot hold, in block, cell and character order.
 [[nodiscard]] TLCA FindLostCharacters(const TableModel& table, std::uint16_t codePage);
 
+// The bytes SaveTable writes for the table in codePage: mark or identifier line, then the lines.
+[[nodiscard]] std::string TableFileBytes(const TableModel& table, std::uint16_t codePage);
+
 // Saves the table in codePage. Returns false when the caller must stop: the user cancelled, or
 // the file could not be written (then *error says why and the file on disk is as it was).
 // Returns true when saved, or when the user answered No (nothing written). Sets TableFileName

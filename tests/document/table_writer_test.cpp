@@ -147,6 +147,18 @@ TEST(FindLostCharacters, ListsEveryUnwritableCharacterWhereItStands)
     EXPECT_TRUE(FindLostCharacters(table, 54936).empty());
 }
 
+TEST(FindLostCharacters, OnlyUtf16KeepsLoneSurrogateHalves)
+{
+    // Only a UTF-16 file brings them in; the other Unicode code pages would replace them without
+    // asking. U+1F63F is written with a 3F byte in UTF-32 LE, and is no loss.
+    TableModel table;
+    load(table, {u"41=A\xD800", u"42=\U0001F600\xDC00", u"43=\U0001F63F"});
+    for (std::uint16_t codePage : {65001, 65000, 12000, 12001})
+        EXPECT_EQ(FindLostCharacters(table, codePage), (TLCA{{u"**", u"41", u"\xD800"}, {u"**", u"42", u"\xDC00"}}));
+    for (std::uint16_t codePage : {1200, 1201})
+        EXPECT_TRUE(FindLostCharacters(table, codePage).empty());
+}
+
 class SaveTableTest : public ::testing::Test {
 protected:
     void SetUp() override
