@@ -51,7 +51,9 @@ CellsWithPositions SelectedCellsWithPositions(const GridSelection& selection, co
 
 int PasteArray(GridSelection& selection, TGrid& block, std::u16string_view text)
 {
-    const std::u16string units = RemoveLineBreaks(text);
+    // The text ends at its first NUL, as for the line pastes: a NUL in a cell would end the table
+    // file there when it is next read.
+    const std::u16string units = RemoveLineBreaks(text.substr(0, text.find(u'\0')));
     if (units.empty())
         return 0;
     TVesperGridState state = selection.GetSelectionState();

@@ -157,7 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
                        {{0x05, u"W"}, {0x10, u"X"}, {0x11, u"Y"}, {0x40, u"Z"}}},
         PasteArrayCase{"SurrogatePairOneCell", {0x20}, 0x20, u"A\U0001F600B",
                        {{0x20, u"A"}, {0x21, u"\U0001F600"}, {0x22, u"B"}}},
-        PasteArrayCase{"OnlyLineBreaksIsNothing", {0x20}, 0x20, u"\r\n", {}}),
+        PasteArrayCase{"OnlyLineBreaksIsNothing", {0x20}, 0x20, u"\r\n", {}},
+        // A NUL in a cell would end the table file there when it is next read.
+        PasteArrayCase{"TextEndsAtItsFirstNul", {0x20}, 0x20, std::u16string(u"AB\0CD", 5), {{0x20, u"A"}, {0x21, u"B"}}}),
     [](const testing::TestParamInfo<PasteArrayCase>& info) { return std::string(info.param.name); });
 
 TEST(PasteArray, NothingSelectedStartsAtTheCurrentCellAndSelectsIt)
