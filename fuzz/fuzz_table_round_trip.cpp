@@ -1,0 +1,146 @@
+// libFuzzer target: any bytes opened as the editor opens a table, saved as it saves one in UTF-8
+// and in UTF-16 LE, and opened again. Properties:
+// - nothing crashes, reads out of bounds or overflows (ASan, UBSan);
+// - the reopened table equals the first: the tabs in order (blocks without a cell compared apart,
+//   since a file cannot say where they stood), every cell of every block, the two code lists, and
+//   the Extra List as it is written;
+// - saving the reopened table gives the same bytes as saving the first.
+// Where a save cannot hold the table, the editor says so before it saves (the lost-characters
+// question), and that save is not compared; so is a UTF-8 save of a lone surrogate half on the
+// Extra List, which UTF-8 cannot hold and that question does not cover.
+//
+// Input: byte 0 picks the code page the file is opened in (0: detected from the file, as when
+// "Use Selected Code Page" is off; n: the catalogue's entry n - 1, modulo its size); bit 0 of
+// byte 1 is "Code Format - Little-endian"; the rest is the file.
+
+#include "document/table_model.h"
+#include "document/table_reader.h"
+#include "document/table_writer.h"
+#include "text/code_page_catalogue.h"
+#include "text/codepage.h"
+#include "text/cp_string_list.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace tabrix;
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "round trip: %s\n", what);
+    std::abort();
+}
+
+void open(TableModel& table, std::string_view bytes, std::uint16_t codePage, bool littleEndian)
+{
+    TCPStringList list;
+    list.LoadFromStr_BOM(bytes, true, codePage);
+    table.options.littleEndian = littleEndian;
+    ReadTableLines(table, list.lines);
+}
+
+bool isBlockWithoutCells(const TableModel& table, int tab)
+{
+    return table.isBlockTab(tab) && table.grid(table.GridOfTab(tab)).isEmpty();
+}
+
+// The tabs in order, leaving out blocks without a cell: a file has no line of its own for such a
+// block, only its empty entries on the Extra List, which bring it back after every other block.
+std::vector<std::u16string> tabsWithCells(const TableModel& table)
+{
+    std::vector<std::u16string> tabs;
+    for (int t = 0; t < table.tabCount(); ++t) {
+        if (!isBlockWithoutCells(table, t))
+            tabs.push_back(table.tabCaption(t));
+    }
+    return tabs;
+}
+
+std::vector<std::u16string> blocksWithoutCells(const TableModel& table)
+{
+    std::vector<std::u16string> captions;
+    for (int t = 0; t < table.tabCount(); ++t) {
+        if (isBlockWithoutCells(table, t))
+            captions.push_back(table.tabCaption(t));
+    }
+    std::sort(captions.begin(), captions.end());
+    return captions;
+}
+
+void expectSameTable(const TableModel& first, const TableModel& second)
+{
+    if (tabsWithCells(first) != tabsWithCells(second) || blocksWithoutCells(first) != blocksWithoutCells(second))
+        fail("tabs differ");
+    for (int t = 0; t < first.tabCount(); ++t) {
+        if (!first.isBlockTab(t))
+            continue;
+        const TGrid& block = first.grid(first.GridOfTab(t));
+        const TGrid& again = second.grid(second.GridOfTab(second.findTab(first.tabCaption(t))));
+        for (int c = 0; c < TGrid::kCells; ++c) {
+            if (block.cell(c) != again.cell(c))
+                fail("cell differs");
+        }
+    }
+    if (first.Memorazr() != second.Memorazr() || first.Memookon() != second.Memookon())
+        fail("code lists differ");
+    // The Extra List keeps its lines as the file had them; the writer raises and cleans their codes.
+    if (PrepareExtraList(first.OtherMemo()) != PrepareExtraList(second.OtherMemo()))
+        fail("Extra List differs");
+}
+
+bool hasLoneSurrogate(std::u16string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool high = text[i] >= 0xD800 && text[i] <= 0xDBFF;
+        const bool low = text[i] >= 0xDC00 && text[i] <= 0xDFFF;
+        if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            ++i;
+        else if (high || low)
+            return true;
+    }
+    return false;
+}
+
+void roundTrip(const TableModel& first, std::uint16_t codePage)
+{
+    if (!FindLostCharacters(first, codePage).empty())
+        return;   // the user is asked first; a Yes knowingly gives up those characters
+    // The question looks at cells only. A lone surrogate half on the Extra List (only a UTF-16
+    // file can bring one) cannot be written in UTF-8 and becomes U+FFFD there.
+    if (codePage != kUtf16Le && hasLoneSurrogate(first.OtherMemo()))
+        return;
+    const std::string saved = TableFileBytes(first, codePage);
+    TableModel second;
+    open(second, saved, 0, first.options.littleEndian);
+    expectSameTable(first, second);
+    if (TableFileBytes(second, codePage) != saved)
+        fail("saving the reopened table gives other bytes");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const TCodePageList catalogue = [] {
+        TCodePageList list;
+        FillCodePageList(list, 1251, 866);
+        return list;
+    }();
+    if (size < 2)
+        return 0;
+    const std::uint16_t codePage = data[0] == 0 ? 0 : catalogue[(data[0] - 1u) % catalogue.size()].CodePage;
+    const std::string_view file(reinterpret_cast<const char*>(data + 2), size - 2);
+
+    TableModel first;
+    open(first, file, codePage, (data[1] & 1) != 0);
+    roundTrip(first, kUtf8);
+    roundTrip(first, kUtf16Le);
+    return 0;
+}
