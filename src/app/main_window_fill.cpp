@@ -158,6 +158,7 @@ void TMainForm::CodePageButtonClick()
         // Save writes in this code page, so the table no longer matches its file.
         if (m_table.tabCount() > 0) {
             m_table.TableSaved = false;
+            m_history.forgetSavedState();
             UpdateCaption(false);
         }
     }

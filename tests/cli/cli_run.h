@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -55,9 +56,10 @@ class CliFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::path(::testing::TempDir())
-            / ("tabrix_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + "_"
-               + std::to_string(::getpid()));
+        // A parameterised suite's name holds "/": one folder, not a folder inside another.
+        std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+        std::replace(suite.begin(), suite.end(), '/', '_');
+        dir = std::filesystem::path(::testing::TempDir()) / ("tabrix_" + suite + "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }

@@ -350,6 +350,14 @@ TEST(EditHistory, TheSavedStateIsFoundAgainByUndoAndRedoUntilANewStepLeavesItsLi
     EXPECT_FALSE(history.canUndo());
     EXPECT_FALSE(history.canRedo());
     EXPECT_TRUE(history.atSavedState());
+
+    // A change that is no step (another code page to save in): undoing back does not reach the file.
+    step(u"e");
+    history.markSaved();
+    step(u"f");
+    history.forgetSavedState();
+    (void)history.undo(table);
+    EXPECT_FALSE(history.atSavedState());
 }
 
 TEST(EditHistory, ListEditsJoinUntilTheRunEnds)
