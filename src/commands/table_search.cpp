@@ -4,6 +4,7 @@
 #include "document/hex.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tabrix {
 
@@ -21,18 +22,18 @@ void CellMatches::search(const TableModel& table, std::u16string_view text, bool
     m_keys.clear();
     if (text.empty())
         return;
+    std::array<std::uint8_t, TGrid::kCells> cells;
+    std::array<std::u16string_view, TGrid::kCells> texts;
     const std::vector<TGrid>& grids = table.Grids();
     for (std::size_t g = 0; g < grids.size(); ++g) {
-        const TGrid& block = grids[g];
-        if (block.isEmpty())
-            continue;
+        const int count = grids[g].presentCells(cells, texts);
         const auto base = static_cast<std::uint32_t>(g * TGrid::kCells);
-        for (int c = 0; c < TGrid::kCells; ++c) {
-            const std::u16string_view cell = block.cell(c);
+        for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
+            const std::u16string_view cell = texts[k];
             if (cell.size() < text.size())
                 continue;
             if (wholeCell ? cell == text : cell.find(text) != std::u16string_view::npos)
-                m_keys.push_back(base + static_cast<std::uint32_t>(c));
+                m_keys.push_back(base + cells[k]);
         }
     }
 }

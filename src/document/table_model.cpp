@@ -168,6 +168,21 @@ int TGrid::cellCount() const
     return m_store ? static_cast<int>(m_store->slots.size()) : 0;
 }
 
+int TGrid::presentCells(std::array<std::uint8_t, kCells>& cells, std::array<std::u16string_view, kCells>& texts) const
+{
+    if (!m_store)
+        return 0;
+    std::size_t k = 0;
+    for (int w = 0; w < 4; ++w) {
+        for (std::uint64_t bits = m_store->present[static_cast<std::size_t>(w)]; bits != 0; bits &= bits - 1) {
+            cells[k] = static_cast<std::uint8_t>(w * 64 + std::countr_zero(bits));
+            texts[k] = m_store->view(m_store->slots[k]);
+            ++k;
+        }
+    }
+    return static_cast<int>(k);
+}
+
 std::size_t TGrid::memoryBytes() const
 {
     if (!m_store)

@@ -38,6 +38,9 @@ public:
     [[nodiscard]] bool isEmpty() const { return m_store == nullptr; }   // every cell empty
     [[nodiscard]] bool hasStorage() const { return m_store != nullptr; }
     [[nodiscard]] int cellCount() const;                                // cells that hold text
+    // The cells that hold text, in cell order, in one pass: their numbers and texts (valid as
+    // cell()'s are); returns how many. For walks over every cell of a table.
+    int presentCells(std::array<std::uint8_t, kCells>& cells, std::array<std::u16string_view, kCells>& texts) const;
     [[nodiscard]] std::size_t memoryBytes() const;                      // heap bytes this block owns
 
 private:
