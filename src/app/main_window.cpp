@@ -290,8 +290,11 @@ void TMainForm::buildToolBar()
     CutItem->setIcon(QIcon::fromTheme(QStringLiteral("edit-cut")));
     CopyItem->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy")));
     PasteItem->setIcon(QIcon::fromTheme(QStringLiteral("edit-paste")));
-    UndoItem->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo"), icon(QStyle::SP_ArrowBack)));
-    RedoItem->setIcon(QIcon::fromTheme(QStringLiteral("edit-redo"), icon(QStyle::SP_ArrowForward)));
+    UndoItem->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo")));
+    RedoItem->setIcon(QIcon::fromTheme(QStringLiteral("edit-redo")));
+    // The menu names the step; the button keeps one short name, the step in its tool tip.
+    UndoItem->setIconText(QStringLiteral("Undo"));
+    RedoItem->setIconText(QStringLiteral("Redo"));
 
     ToolBar->addAction(FileNewItem);
     ToolBar->addAction(FileOpenItem);

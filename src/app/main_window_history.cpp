@@ -78,8 +78,9 @@ void TMainForm::wireHistory()
         m_matchesStale = true;
     });
 
-    // The find bar stands under the grid, in the column of the tab row.
+    // The find bar stands under the grid, in the column of the tab row, as wide as the tab row.
     FindPanel = new FindBar(TabControl->parentWidget());
+    FindPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     if (auto* column = qobject_cast<QVBoxLayout*>(TabControl->parentWidget()->layout()))
         column->insertWidget(column->indexOf(TabControl) + 1, FindPanel);
     connect(FindPanel, &FindBar::searchChanged, this, [this] {
@@ -143,6 +144,7 @@ void TMainForm::applyStep(bool redo)
         return;
     const StepPlace place = redo ? m_history.redo(m_table) : m_history.undo(m_table);
     showCells(place.tab, place.cells);
+    UpdateCodePageButton();
     m_table.TableSaved = m_history.atSavedState();
     UpdateFileCommands(!m_table.TableSaved);
     updateUndoActions();
@@ -174,7 +176,9 @@ void TMainForm::updateUndoActions()
 {
     const auto update = [](QAction* action, const QString& verb, bool enabled, const std::u16string& step) {
         action->setEnabled(enabled);
-        action->setText(step.empty() ? verb : verb + QLatin1Char(' ') + QString::fromStdU16String(step));
+        const QString text = step.empty() ? verb : verb + QLatin1Char(' ') + QString::fromStdU16String(step);
+        action->setText(text);
+        action->setToolTip(QStringLiteral("%1 (%2)").arg(text, action->shortcut().toString(QKeySequence::NativeText)));
     };
     update(UndoItem, QStringLiteral("Undo"), m_history.canUndo(), m_history.undoName());
     update(RedoItem, QStringLiteral("Redo"), m_history.canRedo(), m_history.redoName());

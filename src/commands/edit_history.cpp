@@ -252,7 +252,7 @@ int listTab(const TableModel& table, TableList list)
 
 class HistoryStep {
 public:
-    enum Kind { Cells, Typing, List, Tabs, Rename, Move };
+    enum Kind { Cells, Typing, List, Tabs, Rename, Move, CodePage };
 
     HistoryStep(std::u16string name, Kind kind) : m_name(std::move(name)), m_kind(kind) {}
     virtual ~HistoryStep() = default;
@@ -426,6 +426,27 @@ private:
     int m_to;
 };
 
+class CodePageStep final : public HistoryStep {
+public:
+    CodePageStep(std::u16string name, std::uint16_t before, std::uint16_t after)
+        : HistoryStep(std::move(name), CodePage), m_before(before), m_after(after)
+    {
+    }
+    StepPlace undo(TableModel& table) override { return apply(table, m_before); }
+    StepPlace redo(TableModel& table) override { return apply(table, m_after); }
+    [[nodiscard]] std::size_t memoryBytes() const override { return sizeof(*this); }
+
+private:
+    static StepPlace apply(TableModel& table, std::uint16_t index)
+    {
+        table.CodePageIndex = index;
+        return {table.currentTab(), {}};
+    }
+
+    std::uint16_t m_before;
+    std::uint16_t m_after;
+};
+
 } // namespace
 
 // ---- the history -----------------------------------------------------------------------------------
@@ -562,6 +583,13 @@ void EditHistory::recordRename(std::u16string name, int tab, std::u16string befo
     m_runOpen = false;
     if (before != after)
         push(std::make_unique<RenameStep>(std::move(name), tab, std::move(before), std::move(after)));
+}
+
+void EditHistory::recordCodePage(std::u16string name, std::uint16_t before, std::uint16_t after)
+{
+    m_runOpen = false;
+    if (before != after)
+        push(std::make_unique<CodePageStep>(std::move(name), before, after));
 }
 
 void EditHistory::recordMove(std::u16string name, int from, int to)

@@ -100,6 +100,8 @@ public: // recording what a command did
     // Tabs the command appended at the end from tab `first` on (a block, a range, a special tab).
     void recordAppendedTabs(std::u16string name, int first, int currentBefore, const TableModel& table);
     void recordRename(std::u16string name, int tab, std::u16string before, std::u16string after);
+    // The code page Save writes in (an index into the window's list of code pages).
+    void recordCodePage(std::u16string name, std::uint16_t before, std::uint16_t after);
     // One tab moved; moves of the same tab one after another (a drag) join into one step.
     void recordMove(std::u16string name, int from, int to);
 

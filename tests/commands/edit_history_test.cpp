@@ -25,6 +25,7 @@ struct Snapshot {
     int lexmora = -1;
     int extraList = -1;
     int current = -1;
+    std::uint16_t codePage = 0;
     std::u16string lineBreaks, terminators, extraListText;
     bool operator==(const Snapshot&) const = default;
 };
@@ -44,6 +45,7 @@ Snapshot snapshot(const TableModel& table)
     s.lexmora = table.LexmoraTabIndex();
     s.extraList = table.ExtraListTabIndex();
     s.current = table.currentTab();
+    s.codePage = table.CodePageIndex;
     s.lineBreaks = table.Memorazr();
     s.terminators = table.Memookon();
     s.extraListText = table.OtherMemo();
@@ -188,6 +190,11 @@ const StepCase kSteps[] = {
          h.recordList(u"Create", TableList::ExtraList, before, t.OtherMemo(), false);
      },
      3},
+    {"SetCodePage",
+     [](TableModel& t, EditHistory& h) {
+         t.CodePageIndex = 7;
+         h.recordCodePage(u"Set Code Page", 0, 7);
+     }},
     {"SeveralKinds",
      [](TableModel& t, EditHistory& h) {
          onCells([](GridSelection& s, TGrid& b) { fill(s, b, u"kana"); })(t, h);

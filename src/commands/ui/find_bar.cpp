@@ -1,6 +1,7 @@
 #include "commands/ui/find_bar.h"
 
 #include <QCheckBox>
+#include <QVBoxLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,22 +44,29 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent)
     CodeEdit->setAccessibleName(QStringLiteral("Go to code"));
     CodeEdit->setPlaceholderText(QStringLiteral("8140"));
     CodeEdit->setMaxLength(17);   // eight bytes and "="
-    CodeEdit->setFixedWidth(CodeEdit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 12);
+    CodeEdit->setFixedWidth(CodeEdit->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
     codeLabel->setBuddy(CodeEdit);
     CloseButton = barButton(this, QStringLiteral("✕"), QStringLiteral("Close the find bar (Esc)"));
 
-    auto* layout = new QHBoxLayout(this);
+    // Two rows, so that the bar fits under the grid at its narrowest.
+    auto* find = new QHBoxLayout;
+    find->setSpacing(3);
+    find->addWidget(FindEdit, 1);
+    find->addWidget(PreviousButton);
+    find->addWidget(NextButton);
+    find->addWidget(CountLabel);
+    find->addWidget(CloseButton);
+    auto* options = new QHBoxLayout;
+    options->setSpacing(3);
+    options->addWidget(WholeCellBox);
+    options->addStretch();
+    options->addWidget(codeLabel);
+    options->addWidget(CodeEdit);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 2);
-    layout->setSpacing(3);
-    layout->addWidget(FindEdit, 1);
-    layout->addWidget(PreviousButton);
-    layout->addWidget(NextButton);
-    layout->addWidget(CountLabel);
-    layout->addWidget(WholeCellBox);
-    layout->addSpacing(6);
-    layout->addWidget(codeLabel);
-    layout->addWidget(CodeEdit);
-    layout->addWidget(CloseButton);
+    layout->setSpacing(2);
+    layout->addLayout(find);
+    layout->addLayout(options);
 
     connect(FindEdit, &QLineEdit::textChanged, this, &FindBar::searchChanged);
     connect(WholeCellBox, &QCheckBox::toggled, this, &FindBar::searchChanged);
