@@ -153,10 +153,12 @@ void TMainForm::CodePageButtonClick()
     SetCodePageForm->setUse(TSetCodePageForm::Use::SetCodePage);
     if (m_dialogs->exec(*SetCodePageForm) == QDialog::Accepted
         && SetCodePageForm->FormIndex != static_cast<int>(m_table.CodePageIndex)) {
+        const std::uint16_t before = m_table.CodePageIndex;
         m_table.CodePageIndex = static_cast<std::uint16_t>(SetCodePageForm->FormIndex);
         UpdateCodePageButton();
         // Save writes in this code page, so the table no longer matches its file.
         if (m_table.tabCount() > 0) {
+            m_history.recordCodePage(u"Set Code Page", before, m_table.CodePageIndex);
             m_table.TableSaved = false;
             m_history.forgetSavedState();
             UpdateCaption(false);

@@ -26,7 +26,7 @@ class TestEditHistory : public QObject {
 private slots:
     void init();
     void cleanup();
-    void typedAndClearedCellsComeBackByKeys();
+    void typedFilledAndClearedCellsComeBackByKeys();
     void fieldsKeepTheirOwnUndo();
     void undoShowsTheStepsTabWithItsCellsSelected();
     void openAndNewEmptyTheHistory();
@@ -69,7 +69,7 @@ void TestEditHistory::click(int c)
     QTest::mouseClick(grid, Qt::LeftButton, {}, grid->GetCoordFromCell(c, false) + QPoint(5, 5));
 }
 
-void TestEditHistory::typedAndClearedCellsComeBackByKeys()
+void TestEditHistory::typedFilledAndClearedCellsComeBackByKeys()
 {
     TGridImage* grid = m_window->GridImage;
     QVERIFY(!m_window->UndoItem->isEnabled());
@@ -79,15 +79,22 @@ void TestEditHistory::typedAndClearedCellsComeBackByKeys()
     click(0x50);
     QTest::keyClicks(grid, QStringLiteral("xyz"));
     click(0x40);
+    QTest::keyClicks(m_window->FillEdit, QStringLiteral("PQ"));
+    QTest::mouseClick(m_window->FillButton, Qt::LeftButton);
+    QCOMPARE(cell(0, 0x40) + cell(0, 0x41), QStringLiteral("PQ"));
+    QCOMPARE(m_window->UndoItem->text(), QStringLiteral("Undo Fill Cells"));
+    click(0x41);   // not 0x40: a click on the one selected cell opens the editor
     QTest::keyClick(grid, Qt::Key_Delete);
-    QCOMPARE(cell(0, 0x40), QString());
+    QCOMPARE(cell(0, 0x41), QString());
     QCOMPARE(m_window->UndoItem->text(), QStringLiteral("Undo Clear"));
     QVERIFY(m_window->windowTitle().endsWith(QLatin1Char('*')));
 
     QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(cell(0, 0x40), QStringLiteral("A"));
-    QCOMPARE(m_window->UndoItem->text(), QStringLiteral("Undo Typing"));
+    QCOMPARE(cell(0, 0x41), QStringLiteral("Q"));
     QCOMPARE(m_window->RedoItem->text(), QStringLiteral("Redo Clear"));
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(cell(0, 0x40) + cell(0, 0x41), QStringLiteral("AB"));
+    QCOMPARE(m_window->UndoItem->text(), QStringLiteral("Undo Typing"));
     QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);   // the three typed cells are one step
     QCOMPARE(cell(0, 0x50) + cell(0, 0x51) + cell(0, 0x52), QString());
     QVERIFY(!m_window->UndoItem->isEnabled());
@@ -97,8 +104,10 @@ void TestEditHistory::typedAndClearedCellsComeBackByKeys()
     QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(cell(0, 0x50) + cell(0, 0x51) + cell(0, 0x52), QStringLiteral("xyz"));
     QVERIFY(m_window->windowTitle().endsWith(QLatin1Char('*')));
+    QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(cell(0, 0x40) + cell(0, 0x41), QStringLiteral("PQ"));
     QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(cell(0, 0x40), QString());
+    QCOMPARE(cell(0, 0x41), QString());
     QVERIFY(!m_window->RedoItem->isEnabled());
     QCOMPARE(m_window->RedoItem->text(), QStringLiteral("Redo"));
 }
