@@ -160,7 +160,6 @@ void TMainForm::CodePageButtonClick()
         if (m_table.tabCount() > 0) {
             m_history.recordCodePage(u"Set Code Page", before, m_table.CodePageIndex);
             m_table.TableSaved = false;
-            m_history.forgetSavedState();
             UpdateCaption(false);
         }
     }

@@ -85,8 +85,7 @@ public: // the document's life
     // Open and New: no steps, and the table as it is counts as saved.
     void clear();
     void markSaved();
-    // A change that is no step (the code page Save writes in): no state reached by undo or redo
-    // matches the file any more.
+    // A change that is no step: no state reached by undo or redo matches the file any more.
     void forgetSavedState() { m_saved = -1; }
     // Typing and list edits join the step before them until this is called: any other command,
     // a click on the grid or a tab switch ends the run.
