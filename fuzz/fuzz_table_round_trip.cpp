@@ -21,6 +21,7 @@
 #include "text/cp_string_list.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -74,19 +75,32 @@ std::vector<std::u16string> blocksWithoutCells(const TableModel& table)
     return captions;
 }
 
+bool sameCells(const TGrid& block, const TGrid& again)
+{
+    std::array<std::uint8_t, TGrid::kCells> cells{};
+    std::array<std::u16string_view, TGrid::kCells> texts{};
+    std::array<std::uint8_t, TGrid::kCells> cellsAgain{};
+    std::array<std::u16string_view, TGrid::kCells> textsAgain{};
+    const int count = block.presentCells(cells, texts);
+    if (again.presentCells(cellsAgain, textsAgain) != count)
+        return false;
+    return std::equal(cells.begin(), cells.begin() + count, cellsAgain.begin())
+        && std::equal(texts.begin(), texts.begin() + count, textsAgain.begin());
+}
+
 void expectSameTable(const TableModel& first, const TableModel& second)
 {
     if (tabsWithCells(first) != tabsWithCells(second) || blocksWithoutCells(first) != blocksWithoutCells(second))
         fail("tabs differ");
+    // The tabs with cells stand in the same order in both, so one walk pairs them.
+    int t2 = 0;
     for (int t = 0; t < first.tabCount(); ++t) {
-        if (!first.isBlockTab(t))
+        if (!first.isBlockTab(t) || isBlockWithoutCells(first, t))
             continue;
-        const TGrid& block = first.grid(first.GridOfTab(t));
-        const TGrid& again = second.grid(second.GridOfTab(second.findTab(first.tabCaption(t))));
-        for (int c = 0; c < TGrid::kCells; ++c) {
-            if (block.cell(c) != again.cell(c))
-                fail("cell differs");
-        }
+        while (!second.isBlockTab(t2) || isBlockWithoutCells(second, t2))
+            ++t2;
+        if (!sameCells(first.grid(first.GridOfTab(t)), second.grid(second.GridOfTab(t2++))))
+            fail("cell differs");
     }
     if (first.Memorazr() != second.Memorazr() || first.Memookon() != second.Memookon())
         fail("code lists differ");
