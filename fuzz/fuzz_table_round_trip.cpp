@@ -6,8 +6,7 @@
 //   the Extra List as it is written;
 // - saving the reopened table gives the same bytes as saving the first.
 // Where a save cannot hold the table, the editor says so before it saves (the lost-characters
-// question), and that save is not compared; so is a UTF-8 save of a lone surrogate half on the
-// Extra List, which UTF-8 cannot hold and that question does not cover.
+// question), and that save is not compared.
 //
 // Input: byte 0 picks the code page the file is opened in (0: detected from the file, as when
 // "Use Selected Code Page" is off; n: the catalogue's entry n - 1, modulo its size); bit 0 of
@@ -109,27 +108,10 @@ void expectSameTable(const TableModel& first, const TableModel& second)
         fail("Extra List differs");
 }
 
-bool hasLoneSurrogate(std::u16string_view text)
-{
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool high = text[i] >= 0xD800 && text[i] <= 0xDBFF;
-        const bool low = text[i] >= 0xDC00 && text[i] <= 0xDFFF;
-        if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-            ++i;
-        else if (high || low)
-            return true;
-    }
-    return false;
-}
-
 void roundTrip(const TableModel& first, std::uint16_t codePage)
 {
     if (!FindLostCharacters(first, codePage).empty())
         return;   // the user is asked first; a Yes knowingly gives up those characters
-    // The question looks at cells only. A lone surrogate half on the Extra List (only a UTF-16
-    // file can bring one) cannot be written in UTF-8 and becomes U+FFFD there.
-    if (codePage != kUtf16Le && hasLoneSurrogate(first.OtherMemo()))
-        return;
     const std::string saved = TableFileBytes(first, codePage);
     TableModel second;
     open(second, saved, 0, first.options.littleEndian);

@@ -5,8 +5,10 @@
 #include "text/codepage.h"
 #include "text/encoded_lines.h"
 #include "text/safe_file.h"
+#include "text/utf.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tabrix {
 
@@ -147,6 +149,27 @@ bool NeedCodePageLine(const TableModel& table)
     return table.LexmoraTabIndex() != -1;
 }
 
+namespace {
+
+// Appends a record for each character of text that codePage cannot hold.
+void addLostCharacters(std::u16string_view text, std::uint16_t codePage, const std::u16string& tab,
+                       const std::u16string& cell, TLCA& lost)
+{
+    for (std::size_t i = 0; i < text.size(); i += characterLength(text, i)) {
+        const std::u16string_view character = text.substr(i, characterLength(text, i));
+        bool representable = IsCharInCodePage(text[i], codePage);
+        // A surrogate pair is one character: judge and report it whole, not by its halves, which
+        // no code page holds alone (GB18030 holds the pair). A Unicode code page holds every whole
+        // pair, and UTF-32 may well write a 3F byte.
+        if (!representable && character.size() == 2)
+            representable = IsUnicodeCodePage(codePage) || encodeText(codePage, character).find('?') == std::string::npos;
+        if (!representable)
+            lost.push_back({tab, cell, std::u16string(character)});
+    }
+}
+
+} // namespace
+
 TLCA FindLostCharacters(const TableModel& table, std::uint16_t codePage)
 {
     TLCA lost;
@@ -156,24 +179,21 @@ TLCA FindLostCharacters(const TableModel& table, std::uint16_t codePage)
         const TGrid& grid = table.grid(g);
         if (!grid.hasStorage())
             continue;
-        for (int c = 0; c < TGrid::kCells; ++c) {
-            const std::u16string_view text = grid.cell(c);
-            for (std::size_t i = 0; i < text.size(); ++i) {
-                std::u16string_view character(&text[i], 1);
-                bool representable = IsCharInCodePage(text[i], codePage);
-                // A surrogate pair is one character: judge and report it whole, not by its halves,
-                // which no code page holds alone (GB18030 holds the pair).
-                if (!representable && i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF
-                    && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-                    character = std::u16string_view(&text[i], 2);
-                    // A Unicode code page holds every whole pair, and UTF-32 may well write a 3F byte.
-                    representable = IsUnicodeCodePage(codePage) || encodeText(codePage, character).find('?') == std::string::npos;
-                    ++i;
-                }
-                if (!representable)
-                    lost.push_back({table.tabCaption(table.TabOfGrid(g)), hexByte(c), std::u16string(character)});
-            }
-        }
+        const std::u16string& tab = table.tabCaption(table.TabOfGrid(g));
+        std::array<std::uint8_t, TGrid::kCells> cells;
+        std::array<std::u16string_view, TGrid::kCells> texts;
+        const int count = grid.presentCells(cells, texts);
+        for (int k = 0; k < count; ++k)
+            addLostCharacters(texts[k], codePage, tab, hexByte(cells[k]), lost);
+    }
+    // The Extra List's lines are written too; their records name the line by its code. The code
+    // lists hold hexadecimal digits and spaces only, which every code page holds.
+    if (table.ExtraListTabIndex() != -1) {
+        const std::u16string& tab = table.tabCaption(table.ExtraListTabIndex());
+        forEachLine(PrepareExtraList(table.OtherMemo()), [&](std::u16string_view line) {
+            const std::size_t eq = line.find(u'=');
+            addLostCharacters(line, codePage, tab, std::u16string(line.substr(0, eq)), lost);
+        });
     }
     return lost;
 }

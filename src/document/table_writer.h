@@ -16,9 +16,9 @@ class TableModel;
 
 // One character that the target code page cannot hold: where it stands and what it is.
 struct TLCARecord {
-    std::u16string tab;         // caption of the block's tab
-    std::u16string cell;        // two upper-case hex digits
-    std::u16string character;   // the one UTF-16 unit
+    std::u16string tab;         // caption of the block's tab, or "Extra List"
+    std::u16string cell;        // two upper-case hex digits; on the Extra List, the line's code
+    std::u16string character;   // the character: one UTF-16 unit, or a surrogate pair
     bool operator==(const TLCARecord&) const = default;
 };
 using TLCA = std::vector<TLCARecord>;
@@ -38,7 +38,8 @@ void BuildTableLines(const TableModel& table, LineList& lines);
 // Whether the "cp" identifier line goes first, from the option and the table.
 [[nodiscard]] bool NeedCodePageLine(const TableModel& table);
 
-// Every character of every cell that codePage cannot hold, in block, cell and character order.
+// Every character that codePage cannot hold: of every cell, in block, cell and character order,
+// then of the Extra List's lines as they are written.
 [[nodiscard]] TLCA FindLostCharacters(const TableModel& table, std::uint16_t codePage);
 
 // The bytes SaveTable writes for the table in codePage: mark or identifier line, then the lines.

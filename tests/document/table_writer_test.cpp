@@ -147,14 +147,25 @@ TEST(FindLostCharacters, ListsEveryUnwritableCharacterWhereItStands)
     EXPECT_TRUE(FindLostCharacters(table, 54936).empty());
 }
 
+TEST(FindLostCharacters, ListsTheExtraListByItsLinesCodes)
+{
+    // The later entries of a code go to the Extra List, which is written too.
+    TableModel table;
+    load(table, {u"41=A", u"41=\u00E9", u"8140=B", u"8140=x\u0416", u"8140=C"});
+    EXPECT_EQ(FindLostCharacters(table, 1251), (TLCA{{u"Extra List", u"41", u"\u00E9"}}));
+    EXPECT_EQ(FindLostCharacters(table, 1252), (TLCA{{u"Extra List", u"8140", u"\u0416"}}));
+    EXPECT_TRUE(FindLostCharacters(table, 65001).empty());
+}
+
 TEST(FindLostCharacters, OnlyUtf16KeepsLoneSurrogateHalves)
 {
     // Only a UTF-16 file brings them in; the other Unicode code pages would replace them without
     // asking. U+1F63F is written with a 3F byte in UTF-32 LE, and is no loss.
     TableModel table;
-    load(table, {u"41=A\xD800", u"42=\U0001F600\xDC00", u"43=\U0001F63F"});
+    load(table, {u"41=A\xD800", u"42=\U0001F600\xDC00", u"43=\U0001F63F", u"43=\xDBFF"});
     for (std::uint16_t codePage : {65001, 65000, 12000, 12001})
-        EXPECT_EQ(FindLostCharacters(table, codePage), (TLCA{{u"**", u"41", u"\xD800"}, {u"**", u"42", u"\xDC00"}}));
+        EXPECT_EQ(FindLostCharacters(table, codePage), (TLCA{{u"**", u"41", u"\xD800"}, {u"**", u"42", u"\xDC00"},
+                                                             {u"Extra List", u"43", u"\xDBFF"}}));
     for (std::uint16_t codePage : {1200, 1201})
         EXPECT_TRUE(FindLostCharacters(table, codePage).empty());
 }

@@ -31,7 +31,15 @@ bool clipboardHasText(const QClipboard& clipboard)
 QString clipboardText(const QClipboard& clipboard)
 {
     const QMimeData* data = clipboard.mimeData();
-    return data ? data->text() : QString();
+    if (!data)
+        return {};
+    // Clipboard text ends at its first NUL, as it does for the other programs that read it: a NUL
+    // in a cell or a list would end the table file there when it is next read.
+    QString text = data->text();
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        text.truncate(nul);
+    return text;
 }
 
 std::optional<QByteArray> clipboardCellsRecord(const QClipboard& clipboard)

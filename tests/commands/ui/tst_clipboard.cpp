@@ -310,6 +310,9 @@ void TestClipboard::pasteIntoFieldsIsFiltered_data()
     QTest::newRow("count field: digits only") << "NumOfCharsEdit" << 0 << "a1-2" << "12";
     QTest::newRow("Extra List: unchanged") << "OtherMemo" << 3 << "81=b\n20=a" << "81=b\n20=a";
     QTest::newRow("fill string: unchanged") << "FillEdit" << 0 << "Ab c" << "Ab c";
+    // A NUL in a cell or a list would end the table file there when it is next read.
+    QTest::newRow("Extra List: ends at a NUL") << "OtherMemo" << 3 << QString("81=b") + QChar(0) + "82=c" << "81=b";
+    QTest::newRow("fill string: ends at a NUL") << "FillEdit" << 0 << QString("Ab") + QChar(0) + "c" << "Ab";
 }
 
 void TestClipboard::pasteIntoFieldsIsFiltered()
