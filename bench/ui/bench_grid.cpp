@@ -2,13 +2,12 @@
 // track bar allows on a 1920-pixel screen, with Cyrillic and with CJK texts; and switching between
 // two block tabs of a table of 60 and of 32,768 blocks through the main window.
 
-#include "app/main_window.h"
+#include "bench_window.h"
 #include "grid/ui/grid_image.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -73,19 +72,9 @@ BENCHMARK(BM_DrawCell)->ArgNames({"width", "cjk"})->ArgsProduct({{18, kWidestOn1
 void BM_SwitchBlockTabs(benchmark::State& state)
 {
     const int blocks = static_cast<int>(state.range(0));
-    QTemporaryDir dir;
-    tabrix::MainFormSetup setup;
-    setup.programDir = dir.path();
-    setup.configFile = dir.filePath(QStringLiteral("config.ini"));
-    tabrix::TMainForm window(std::move(setup));
-    std::vector<std::u16string> captions;
-    for (int i = 0; i < blocks; ++i) {
-        window.table().AddGrid();
-        window.table().grid(i) = fullBlock(i % 2 != 0);
-        captions.push_back(QStringLiteral("%1**").arg(i + 0x8000, 4, 16, QLatin1Char('0')).toUpper().toStdU16String());
-    }
-    window.table().AppendTabs(std::move(captions));
-    window.show();
+    tabrix::BenchWindow bench;
+    tabrix::TMainForm& window = bench.form();
+    bench.addBlocks(blocks, [](int b, tabrix::TGrid& grid) { grid = fullBlock(b % 2 != 0); });
     window.TntPageControlChange(0);
     const int other = blocks / 2;
     int next = other;
@@ -94,7 +83,6 @@ void BM_SwitchBlockTabs(benchmark::State& state)
         window.GridImage->repaint();
         next = next == 0 ? other : 0;
     }
-    window.table().TableSaved = true;
 }
 BENCHMARK(BM_SwitchBlockTabs)->ArgName("blocks")->Arg(60)->Arg(32768)->Unit(benchmark::kMicrosecond);
 

@@ -2,45 +2,28 @@
 // following: adding the range 0000 to 7FFF to an empty table, and deleting, renaming and dragging
 // one tab of a table of 60 or 32,768 blocks whose blocks hold cells.
 
-#include "app/main_window.h"
 #include "app/tab_row.h"
+#include "bench_window.h"
 #include "commands/tab_commands.h"
-#include "document/hex.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTemporaryDir>
-
-#include <memory>
 
 namespace {
 
-struct Window {
-    QTemporaryDir dir;
-    std::unique_ptr<tabrix::TMainForm> form;
-
-    Window()
-    {
-        tabrix::MainFormSetup setup;
-        setup.programDir = dir.path();
-        setup.configFile = dir.filePath(QStringLiteral("config.ini"));
-        form = std::make_unique<tabrix::TMainForm>(std::move(setup));
-        form->show();
-    }
-    ~Window() { form->table().TableSaved = true; }
-
+struct Window : tabrix::BenchWindow {
     // Blocks 8000**, 8001**, ... each with 64 cells, and the two special tabs among them.
     void fill(int blocks)
     {
-        tabrix::TableModel& table = form->table();
+        tabrix::TableModel& table = form().table();
         tabrix::TArrayOfWideString captions;
         for (int b = 0; b < blocks; ++b) {
             tabrix::TGrid& grid = table.grid(table.AddGrid());
             for (int c = 0; c < 256; c += 4)
                 grid.setCell(c, u"\u30A2");
-            captions.push_back(tabrix::hexDigits(static_cast<std::uint32_t>(0x8000 + b), 4) + u"**");
+            captions.push_back(blockCaption(b));
             if (b == 10) {
                 table.SetLexmoraTab(false, static_cast<int>(captions.size()));
                 captions.emplace_back(tabrix::kLexmoraCaption);
@@ -49,28 +32,28 @@ struct Window {
         table.SetExtraListTab(false, static_cast<int>(captions.size()));
         captions.emplace_back(tabrix::kExtraListCaption);
         table.AppendTabs(std::move(captions));
-        form->ShowActiveTab(true);
+        form().ShowActiveTab(true);
     }
 
     void choose(int tab)
     {
-        form->table().setCurrentTab(tab);
-        form->ShowActiveTab(true);
+        form().table().setCurrentTab(tab);
+        form().ShowActiveTab(true);
     }
 };
 
 void BM_AddRange0000To7FFF(benchmark::State& state)
 {
     Window window;
-    window.form->FirstValue->setText(QStringLiteral("0000"));
-    window.form->SecondValue->setText(QStringLiteral("7FFF"));
+    window->FirstValue->setText(QStringLiteral("0000"));
+    window->SecondValue->setText(QStringLiteral("7FFF"));
     for (auto _ : state) {
-        window.form->AddTabButtonClick();
-        window.form->repaint();
+        window->AddTabButtonClick();
+        window->repaint();
         state.PauseTiming();
-        if (window.form->table().tabCount() != 32768)
+        if (window->table().tabCount() != 32768)
             state.SkipWithError("the range was not added");
-        window.form->DelAllTabsClick();
+        window->DelAllTabsClick();
         state.ResumeTiming();
     }
 }
@@ -84,11 +67,11 @@ void BM_DeleteActive(benchmark::State& state)
     window.fill(blocks);
     for (auto _ : state) {
         state.PauseTiming();
-        window.choose(window.form->table().tabCount() / 2);
+        window.choose(window->table().tabCount() / 2);
         state.ResumeTiming();
-        window.form->DeleteActiveButtonClick();
+        window->DeleteActiveButtonClick();
         state.PauseTiming();
-        tabrix::TableModel& table = window.form->table();
+        tabrix::TableModel& table = window->table();
         table.AddGrid();
         table.AddTabCaption(u"7000**");
         table.renameTab(table.tabCount() - 1, tabrix::hexDigits(static_cast<std::uint32_t>(state.iterations()), 6) + u"**");
@@ -102,12 +85,12 @@ void BM_ChangeType(benchmark::State& state)
 {
     Window window;
     window.fill(static_cast<int>(state.range(0)));
-    window.choose(window.form->table().tabCount() / 2);
+    window.choose(window->table().tabCount() / 2);
     bool flip = false;
     for (auto _ : state) {
-        window.form->FirstValue->setText(flip ? QStringLiteral("A0") : QStringLiteral("A1"));
+        window->FirstValue->setText(flip ? QStringLiteral("A0") : QStringLiteral("A1"));
         flip = !flip;
-        window.form->ChangeTabButtonClick();
+        window->ChangeTabButtonClick();
     }
 }
 BENCHMARK(BM_ChangeType)->Arg(60)->Arg(32768)->Unit(benchmark::kMicrosecond);
@@ -117,11 +100,11 @@ void BM_DragOneStep(benchmark::State& state)
 {
     Window window;
     window.fill(static_cast<int>(state.range(0)));
-    const int middle = window.form->table().tabCount() / 2;
+    const int middle = window->table().tabCount() / 2;
     window.choose(middle);
     bool right = true;
     for (auto _ : state) {
-        window.form->TabControlDragOver(right ? middle + 1 : middle);
+        window->TabControlDragOver(right ? middle + 1 : middle);
         right = !right;
     }
 }
