@@ -3,6 +3,7 @@
 // readers find the fields by.
 
 #include "app/main_window.h"
+#include "app/window_session.h"
 #include "grid/ui/grid_edit.h"
 #include "grid/ui/grid_image.h"
 
@@ -16,22 +17,6 @@
 #include <QTest>
 
 using namespace tabrix;
-
-namespace {
-
-class SilentDialogs : public WindowDialogs {
-public:
-    QStringList shown;
-    int exec(QDialog& dialog) override
-    {
-        shown << dialog.windowTitle();
-        return -1;
-    }
-    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-};
-
-} // namespace
 
 class TestGridReadout : public QObject {
     Q_OBJECT
@@ -60,12 +45,7 @@ private:
 void TestGridReadout::init()
 {
     m_dir = new QTemporaryDir;
-    MainFormSetup setup;
-    setup.programDir = m_dir->path();
-    setup.configFile = m_dir->filePath(QStringLiteral("config.ini"));
-    setup.dialogs = std::make_unique<SilentDialogs>();
-    m_window = new TMainForm(std::move(setup));
-    m_window->show();
+    m_window = testing::showWindow(*m_dir, std::make_unique<testing::SilentDialogs>()).release();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
 }
 

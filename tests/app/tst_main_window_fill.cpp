@@ -3,6 +3,7 @@
 // dialog in both uses, "Create" of "Empty cells", and the modified mark after each.
 
 #include "app/main_window.h"
+#include "app/window_session.h"
 #include "commands/ui/set_code_page_form.h"
 #include "grid/ui/grid_image.h"
 #include "text/codepage.h"
@@ -112,14 +113,9 @@ private:
 void TestMainWindowFill::init()
 {
     m_dir = new QTemporaryDir;
-    MainFormSetup setup;
-    setup.programDir = m_dir->path();
-    setup.configFile = m_dir->filePath(QStringLiteral("config.ini"));
     auto dialogs = std::make_unique<ScriptedDialogs>();
     m_dialogs = dialogs.get();
-    setup.dialogs = std::move(dialogs);
-    m_window = new TMainForm(std::move(setup));
-    m_window->show();
+    m_window = testing::showWindow(*m_dir, std::move(dialogs)).release();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
 }
 

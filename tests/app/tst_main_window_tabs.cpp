@@ -3,6 +3,7 @@
 // with the mouse, with the tab row, the selector and the controls following the table.
 
 #include "app/main_window.h"
+#include "app/window_session.h"
 #include "app/tab_row.h"
 
 #include <QCheckBox>
@@ -42,14 +43,9 @@ struct Session {
 
     TMainForm& start()
     {
-        MainFormSetup setup;
-        setup.programDir = dir.path();
-        setup.configFile = dir.filePath(QStringLiteral("config.ini"));
         auto recording = std::make_unique<RecordingDialogs>();
         dialogs = recording.get();
-        setup.dialogs = std::move(recording);
-        window = std::make_unique<TMainForm>(std::move(setup));
-        window->show();
+        window = testing::showWindow(dir, std::move(recording));
         return *window;
     }
     ~Session()

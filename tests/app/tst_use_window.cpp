@@ -2,6 +2,7 @@
 // shows its tab, and the test decoding follows edits of the table.
 
 #include "app/main_window.h"
+#include "app/window_session.h"
 #include "app/tab_row.h"
 #include "grid/ui/grid_image.h"
 #include "use/ui/check_table_dialog.h"
@@ -66,16 +67,10 @@ void TestUseWindow::init()
 {
     // Tabs "**", "81**", "Lexmora Codes"; line 1 is ignored, 81 begins 8140.
     const QString table = write(QStringLiteral("game.tbl"), "# font\r\n41=A\r\n81=P\r\n8140=X\r\n0A\r\nends\r\nFF\r\n");
-    MainFormSetup setup;
-    setup.programDir = m_dir.path();
-    setup.configFile = m_dir.filePath(QStringLiteral("config.ini"));
-    setup.arguments = {table};
     auto dialogs = std::make_unique<RecordingDialogs>();
     m_dialogs = dialogs.get();
     m_dialogs->dataFile = write(QStringLiteral("game.bin"), QByteArray("\x41\x81\x40\x0A\x41\xFF", 6));
-    setup.dialogs = std::move(dialogs);
-    m_window = std::make_unique<TMainForm>(std::move(setup));
-    m_window->show();
+    m_window = testing::showWindow(m_dir, std::move(dialogs), {table});
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QCOMPARE(m_window->table().tabCount(), 3);
 }

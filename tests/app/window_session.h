@@ -65,6 +65,34 @@ private:
     }
 };
 
+// Answers no dialog (as if each were closed) and remembers their titles.
+class SilentDialogs : public WindowDialogs {
+public:
+    QStringList shown;
+    int exec(QDialog& dialog) override
+    {
+        shown << dialog.windowTitle();
+        return -1;
+    }
+    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+};
+
+// A shown window whose program folder is `folder`, which holds its config.ini, with its dialogs
+// replaced.
+inline std::unique_ptr<TMainForm> showWindow(const QTemporaryDir& folder, std::unique_ptr<WindowDialogs> dialogs,
+                                             const QStringList& arguments = {})
+{
+    MainFormSetup setup;
+    setup.programDir = folder.path();
+    setup.configFile = folder.filePath(QStringLiteral("config.ini"));
+    setup.arguments = arguments;
+    setup.dialogs = std::move(dialogs);
+    auto window = std::make_unique<TMainForm>(std::move(setup));
+    window->show();
+    return window;
+}
+
 // One window over a temporary folder that stands for the program's folder and holds config.ini.
 struct Session {
     QTemporaryDir dir;
@@ -84,16 +112,10 @@ struct Session {
 
     TMainForm& start(const QStringList& arguments = {}, std::deque<QString> clicks = {})
     {
-        MainFormSetup setup;
-        setup.programDir = dir.path();
-        setup.configFile = config();
-        setup.arguments = arguments;
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs = scripted.get();
         dialogs->clicks = std::move(clicks);
-        setup.dialogs = std::move(scripted);
-        window = std::make_unique<TMainForm>(std::move(setup));
-        window->show();
+        window = showWindow(dir, std::move(scripted), arguments);
         return *window;
     }
 };

@@ -3,6 +3,7 @@
 // with its filters, and the list memos' key filters, "Sort" and "Clear".
 
 #include "app/main_window.h"
+#include "app/window_session.h"
 #include "commands/ui/cells_clipboard.h"
 #include "grid/ui/grid_image.h"
 
@@ -22,13 +23,6 @@
 using namespace tabrix;
 
 namespace {
-
-class SilentDialogs : public WindowDialogs {
-public:
-    int exec(QDialog&) override { return -1; }
-    QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-};
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
@@ -80,11 +74,7 @@ private:
 void TestClipboard::init()
 {
     m_dir = new QTemporaryDir;
-    MainFormSetup setup;
-    setup.programDir = m_dir->path();
-    setup.configFile = m_dir->filePath(QStringLiteral("config.ini"));
-    setup.dialogs = std::make_unique<SilentDialogs>();
-    m_window = new TMainForm(std::move(setup));
+    m_window = testing::showWindow(*m_dir, std::make_unique<testing::SilentDialogs>()).release();
     TableModel& table = m_window->table();
     table.AddGrid();
     table.AddGrid();
