@@ -11,9 +11,9 @@
 // Input: byte 0 picks the code page the file is loaded in (0: detected; n: the catalogue's entry
 // n - 1, modulo its size); byte 1 modulo 8 is the characters-per-cell count; the rest is the file.
 
+#include "fuzz_code_page.h"
 #include "commands/cell_fill.h"
 #include "document/table_model.h"
-#include "text/code_page_catalogue.h"
 #include "text/codepage.h"
 
 #include <sys/mman.h>
@@ -100,15 +100,10 @@ void expectSavedAndLoadedAgain(const Files& files, const std::u16string& text, s
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const TCodePageList catalogue = [] {
-        TCodePageList list;
-        FillCodePageList(list, 1251, 866);
-        return list;
-    }();
     static const Files files;
     if (size < 2)
         return 0;
-    const std::uint16_t codePage = data[0] == 0 ? 0 : catalogue[(data[0] - 1u) % catalogue.size()].CodePage;
+    const std::uint16_t codePage = codePageOfByte(data[0]);
     const std::size_t count = data[1] % 8;
     files.write(std::string_view(reinterpret_cast<const char*>(data + 2), size - 2));
 

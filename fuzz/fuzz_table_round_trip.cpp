@@ -12,10 +12,10 @@
 // "Use Selected Code Page" is off; n: the catalogue's entry n - 1, modulo its size); bit 0 of
 // byte 1 is "Code Format - Little-endian"; the rest is the file.
 
+#include "fuzz_code_page.h"
 #include "document/table_model.h"
 #include "document/table_reader.h"
 #include "document/table_writer.h"
-#include "text/code_page_catalogue.h"
 #include "text/codepage.h"
 #include "text/cp_string_list.h"
 
@@ -124,14 +124,9 @@ void roundTrip(const TableModel& first, std::uint16_t codePage)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const TCodePageList catalogue = [] {
-        TCodePageList list;
-        FillCodePageList(list, 1251, 866);
-        return list;
-    }();
     if (size < 2)
         return 0;
-    const std::uint16_t codePage = data[0] == 0 ? 0 : catalogue[(data[0] - 1u) % catalogue.size()].CodePage;
+    const std::uint16_t codePage = codePageOfByte(data[0]);
     const std::string_view file(reinterpret_cast<const char*>(data + 2), size - 2);
 
     TableModel first;

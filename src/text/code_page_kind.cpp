@@ -9,17 +9,8 @@ namespace tabrix {
 
 CodePageKind codePageKind(std::uint16_t codePage)
 {
-    switch (codePage) {
-    case kUtf16Le:
-    case kUtf16Be:
-    case kUtf32Le:
-    case kUtf32Be:
-    case kUtf7:
-    case kUtf8:
+    if (IsUnicodeCodePage(codePage))
         return CodePageKind::Unicode;
-    default:
-        break;
-    }
     if (!IsValidCodePage(codePage))
         return CodePageKind::Unknown;
     const CodePageBackend* backend = findCodePageBackend(codePage);
