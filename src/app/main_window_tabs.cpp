@@ -211,6 +211,8 @@ void TMainForm::wireTabCommands()
     connect(DelAllTabs, &QPushButton::clicked, this, &TMainForm::DelAllTabsClick);
     connect(chkLE, &QCheckBox::toggled, this, &TMainForm::chkLEClick);
     connect(TabControl, &TabRow::dragOver, this, &TMainForm::TabControlDragOver);
+    // The places one drag passes are one step; the next drag of the same tab is another.
+    connect(TabControl, &TabRow::dragEnded, this, [this] { m_history.endRun(); });
     for (QLineEdit* edit : {FirstValue, SecondValue})
         makeHexField(edit, 40);
 }

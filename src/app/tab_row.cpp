@@ -355,6 +355,7 @@ void TabRow::endDrag()
     m_dragging = false;
     unsetCursor();
     update();
+    emit dragEnded();
 }
 
 void TabRow::wheelEvent(QWheelEvent* event)

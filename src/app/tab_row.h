@@ -47,6 +47,8 @@ signals:
     void currentChanged(int tab);
     // A drag of the current tab reached the tab `over`; the receiver moves the tab there.
     void dragOver(int over);
+    // The drag ended: the button was released, or the tabs changed under it.
+    void dragEnded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -241,6 +241,18 @@ void TestMainWindowTabs::dragWithTheMouse()
     QCOMPARE(window.table().grid(window.table().GridOfTab(2)).cell(1), std::u16string_view(u"second"));
     QVERIFY(window.GridImage->isVisible());
     QVERIFY(!window.table().TableSaved);
+
+    // A second drag of the same tab, over 82**, is a step of its own: one undo takes back only it.
+    const QPoint again = row->tabRect(1).center();
+    const QRect last = row->tabRect(2);
+    QTest::mousePress(row, Qt::LeftButton, {}, again);
+    QTest::mouseMove(row, QPoint(last.right() - 2, again.y()));
+    QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(last.right() - 2, again.y()));
+    QCOMPARE(rowCaptions(window), (QStringList{"Extra List", "82**", "81**"}));
+    window.UndoItem->trigger();
+    QCOMPARE(rowCaptions(window), order);
+    window.UndoItem->trigger();
+    QCOMPARE(rowCaptions(window), (QStringList{"81**", "Extra List", "82**"}));
 }
 
 void TestMainWindowTabs::invertPutsStarsInFront()
