@@ -174,8 +174,7 @@ int fill(const Args& args)
         return fail(std::string("expected IN and OUT\n") + kUsage);
 
     const std::u16string emptyChar = fromUtf8(empty);
-    const bool oneCharacter = emptyChar.size() == 1 || (emptyChar.size() == 2 && emptyChar[0] >= 0xD800
-                                                         && emptyChar[0] <= 0xDBFF);
+    const bool oneCharacter = !emptyChar.empty() && characterLength(emptyChar, 0) == emptyChar.size();
     if (!emptyChar.empty() && !oneCharacter)
         return fail("--empty takes one character, not '" + empty + "'");
     TSelected cells{};

@@ -1,18 +1,11 @@
 #include "text/byte_table_codec.h"
 #include "text/big_buffer.h"
 
+#include <unicode/utf16.h>
+
 #include <algorithm>
 
 namespace tabrix {
-
-namespace {
-
-bool isSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDFFF;
-}
-
-} // namespace
 
 ByteTableCodec::ByteTableCodec() : m_encode(0x10000, 0)
 {
@@ -64,7 +57,7 @@ std::unique_ptr<ByteTableCodec> ByteTableCodec::build(ByteProber& prober, char16
     std::string encoded;
     for (std::uint32_t u = 0; u < 0x10000; ++u) {
         const auto candidate = static_cast<char16_t>(u);
-        if (isSurrogate(candidate) || !prober.mayEncode(candidate))
+        if (U16_IS_SURROGATE(candidate) || !prober.mayEncode(candidate))
             continue;
         encoded.clear();
         if (!prober.encode(candidate, encoded) || encoded.empty() || encoded.size() > 2)

@@ -4,6 +4,8 @@
 #include "text/code_page_codec.h"
 #include "text/utf.h"
 
+#include <unicode/utf16.h>
+
 #include <array>
 #include <atomic>
 #include <memory>
@@ -13,11 +15,6 @@
 namespace tabrix {
 
 namespace {
-
-bool isSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDFFF;
-}
 
 // Built on first use and kept for the program's life; lookups after that take no lock.
 class CodecCache {
@@ -157,7 +154,7 @@ bool IsCharInCodePage(char16_t ch, std::uint16_t codePage)
 {
     if (ch == u'?')
         return true;
-    if (isSurrogate(ch))
+    if (U16_IS_SURROGATE(ch))
         return false;
     if (IsUnicodeCodePage(codePage))
         return true;

@@ -1,6 +1,9 @@
 #include "use/table_encoder.h"
 
 #include "document/hex.h"
+#include "text/utf.h"
+
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -9,16 +12,6 @@
 namespace tabrix {
 
 namespace {
-
-bool isHighSurrogate(char16_t unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool isLowSurrogate(char16_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
 
 // Length of the line break at the start of the text: 2 for CR LF, 1 for CR or LF, else 0.
 std::size_t lineBreakAt(std::u16string_view rest)
@@ -103,14 +96,15 @@ EncodeResult TableEncoder::encode(std::u16string_view text) const
     // written whole): longest text first may then give way to a shorter one only where the longer
     // would leave a character with no code that the shorter covers.
     const std::size_t size = text.size();
-    auto characterLength = [&](std::size_t i) -> std::size_t {
+    // A line break counts as one character, CR LF included.
+    auto pieceLength = [&](std::size_t i) -> std::size_t {
         if (const std::size_t breakLength = lineBreakAt(text.substr(i)))
             return breakLength;
-        return isHighSurrogate(text[i]) && i + 1 < size && isLowSurrogate(text[i + 1]) ? 2 : 1;
+        return characterLength(text, i);
     };
     std::vector<std::uint32_t> uncoveredFrom(size + 1, 0);
     for (std::size_t i = size; i-- > 0;) {
-        std::uint32_t best = 1 + uncoveredFrom[i + characterLength(i)];
+        std::uint32_t best = 1 + uncoveredFrom[i + pieceLength(i)];
         forEachMatch(text.substr(i), [&](std::size_t n, const std::string&) {
             best = std::min(best, uncoveredFrom[i + n]);
             return best > 0;
@@ -133,9 +127,9 @@ EncodeResult TableEncoder::encode(std::u16string_view text) const
             return false;
         });
         if (consumed == 0) {
-            consumed = characterLength(i);
-            const char32_t character = consumed == 2 && isHighSurrogate(text[i])
-                ? 0x10000 + ((static_cast<char32_t>(text[i]) - 0xD800) << 10) + (text[i + 1] - 0xDC00)
+            consumed = pieceLength(i);
+            const char32_t character = consumed == 2 && U16_IS_LEAD(text[i])
+                ? static_cast<char32_t>(U16_GET_SUPPLEMENTARY(text[i], text[i + 1]))
                 : text[i];
             result.uncovered.push_back({line, column, character});
         }
@@ -144,7 +138,7 @@ EncodeResult TableEncoder::encode(std::u16string_view text) const
             if (text[k] == u'\n' || (text[k] == u'\r' && (k + 1 >= size || text[k + 1] != u'\n'))) {
                 ++line;
                 column = 1;
-            } else if (text[k] != u'\r' && !(isLowSurrogate(text[k]) && k > 0 && isHighSurrogate(text[k - 1]))) {
+            } else if (text[k] != u'\r' && !(U16_IS_TRAIL(text[k]) && k > 0 && U16_IS_LEAD(text[k - 1]))) {
                 ++column;
             }
         }
