@@ -225,6 +225,10 @@ std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines
         table.setOtherMemo(std::move(displaced));
     }
     table.AppendTabs(std::move(captions));
+    for (const std::size_t cut : lines.linesCutOff()) {
+        if (ignored.empty() || ignored.back() != cut)   // the NUL's own line may be ignored already
+            ignored.push_back(cut);
+    }
     return ignored;
 }
 

@@ -14,7 +14,8 @@ class TableModel;
 // gives a valid table. Reads the little-endian option from the model. Costs O(number of lines),
 // however many blocks the table has. An entry with an empty text goes to the Extra List unless a
 // later entry fills its cell. Returns the indices (into `lines`, ascending) of the lines that are
-// not kept: neither entries, code list lines, the section mark nor empty lines.
+// not kept: neither entries, code list lines, the section mark nor empty lines; and after them
+// the lines a NUL cut off (LineList::linesCutOff).
 std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines);
 
 } // namespace tabrix

@@ -41,6 +41,25 @@ LineList LineList::fromText(std::u16string text)
     }
     if (start < end)
         list.m_spans.push_back(span(start, end - start));
+    if (end < text.size()) {
+        std::size_t line = list.m_spans.size() - (start < end ? 1 : 0);
+        bool holdsText = false;
+        for (std::size_t i = end; i < text.size(); ++i) {
+            const char16_t ch = text[i];
+            if (ch == u'\r' || ch == u'\n') {
+                if (holdsText)
+                    list.m_cutOff.push_back(line);
+                holdsText = false;
+                ++line;
+                if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                    ++i;
+            } else if (ch != u'\0') {
+                holdsText = true;
+            }
+        }
+        if (holdsText)
+            list.m_cutOff.push_back(line);
+    }
     list.m_text = std::move(text);
     return list;
 }
@@ -79,6 +98,7 @@ void LineList::clear()
 {
     m_text.clear();
     m_spans.clear();
+    m_cutOff.clear();
 }
 
 std::u16string LineList::text() const

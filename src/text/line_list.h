@@ -60,6 +60,11 @@ public:
     // The lines of a text split at CR LF, CR or LF: a break at the end adds no empty line, and a
     // NUL ends the text. The text itself becomes the storage.
     [[nodiscard]] static LineList fromText(std::u16string text);
+    // When a NUL ended the text: the indices of the lines it cut off, numbered on as if the text
+    // went on, that hold anything but NULs (the NUL's own line when the rest of it does). A table
+    // file read as the wrong encoding (UTF-16 without a mark) ends this way, and what is cut off
+    // must not be lost without a word.
+    [[nodiscard]] const std::vector<std::size_t>& linesCutOff() const { return m_cutOff; }
 
     [[nodiscard]] std::size_t size() const { return m_spans.size(); }
     [[nodiscard]] bool empty() const { return m_spans.empty(); }
@@ -98,6 +103,7 @@ private:
     }
     std::u16string m_text;
     std::vector<Span> m_spans;
+    std::vector<std::size_t> m_cutOff;
 };
 
 } // namespace tabrix

@@ -67,6 +67,12 @@ TEST_F(CliConvert, LinesThatAreNotEntriesAreCountedOnStandardError)
     r = runCli("convert --codepage 1251 " + q(write("one.tbl", "41=A\r\n;\r\n")) + " " + q(out));
     EXPECT_NE(r.err.find("1 line of the file is not a table entry and is not kept (line 2)"), std::string::npos) << r.err;
 
+    // UTF-16 without a mark is read as a byte code page, and its first NUL ends the text there.
+    const std::string utf16("4\0" "1\0=\0A\0\r\0\n\0" "4\0" "2\0=\0B\0\r\0\n\0", 24);
+    r = runCli("convert --codepage 1251 " + q(write("utf16.tbl", utf16)) + " " + q(out));
+    EXPECT_NE(r.err.find("2 lines of the file are not table entries and are not kept (lines 1, 3)"), std::string::npos)
+        << r.err;
+
     r = runCli("convert --codepage 1251 " + q(write("clean.tbl", "41=A\r\n\r\n45=\r\n")) + " " + q(out));
     EXPECT_EQ(r.err, "");
 }

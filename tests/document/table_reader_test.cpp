@@ -74,6 +74,15 @@ TEST(ReadTableLines, LinesAfterTheSectionMarkThatAreNoTerminatorsAreCounted)
     EXPECT_TRUE(ReadTableLines(kept, {u"41=A", u"41=B", u"45=", u"0D 0A", u"", u"ENDS", u"00"}).empty());
 }
 
+TEST(ReadTableLines, LinesCutOffByANulAreCountedOnceAfterTheOthers)
+{
+    // Line 1 is ignored ("#") and cut off ("x") at once; line 2 is cut off.
+    TableModel table;
+    const LineList lines = LineList::fromText(std::u16string(u"41=A\r\n#\0x\r\n42=B", 15));
+    EXPECT_EQ(ReadTableLines(table, lines), (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(table.tabCount(), 1);
+}
+
 struct EmptyEntryCase {
     const char* name;
     LineList lines;

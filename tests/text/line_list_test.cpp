@@ -25,6 +25,23 @@ TEST(LineList, FromTextSplitsAtEveryKindOfBreakAndStopsAtNul)
         EXPECT_EQ(LineList::fromText(c.text), c.lines);
 }
 
+TEST(LineList, LinesCutOffByANulAreNumberedOnFromIt)
+{
+    const struct {
+        std::u16string text;
+        std::vector<std::size_t> cutOff;
+    } cases[] = {
+        {u"a\r\nb", {}},
+        {std::u16string(u"a\r\nb\0", 6), {}},                               // nothing after the NUL
+        {std::u16string(u"a\r\nb\0c\r\n\0\r\n\r\nd", 14), {1, 4}},     // NUL-only and empty lines do not count
+        {std::u16string(u"a\r\n\0c\rd", 7), {1, 2}},                       // the NUL begins line 1
+        // "41=A" CR LF in UTF-16 LE read as a byte code page: the text ends after "4".
+        {std::u16string(u"4\0" u"1\0=\0A\0\r\0\n\0" u"4\0" u"2\0=\0B\0\r\0\n\0", 24), {0, 2}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LineList::fromText(c.text).linesCutOff(), c.cutOff);
+}
+
 TEST(LineList, PushBackCopiesEvenAViewOfItsOwnText)
 {
     LineList list{u"first line", u"second"};
