@@ -283,6 +283,11 @@ void TMainForm::buildToolBar()
     ToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
     ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     const auto icon = [this](QStyle::StandardPixmap standard) { return style()->standardIcon(standard); };
+    // Without a desktop's icon theme (a bare X server, a window manager alone) the edit icons come
+    // from Adwaita's, which the program's dependencies install; a desktop's own theme comes first.
+    if (QIcon::fallbackThemeName() == QLatin1String("hicolor"))
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    FileSaveAsItem->setIcon(QIcon::fromTheme(QStringLiteral("document-save-as")));
     FileNewItem->setIcon(icon(QStyle::SP_FileIcon));
     FileOpenItem->setIcon(icon(QStyle::SP_DialogOpenButton));
     FileSaveItem->setIcon(icon(QStyle::SP_DialogSaveButton));
