@@ -372,6 +372,7 @@ private: // file commands
     [[nodiscard]] int question(const QString& text, int buttons);
     void setIgnoredLines(std::size_t count, const QString& fileName);
     [[nodiscard]] bool confirmRemovingIgnoredLines(const QString& fileName);   // false: do not save
+    [[nodiscard]] bool confirmLeavingOutExtraLines();                           // false: do not save
 
 private: // putting the table to work (main_window_use.cpp)
     [[nodiscard]] std::vector<Finding> checkOpenTable() const;

@@ -68,6 +68,19 @@ bool TMainForm::confirmRemovingIgnoredLines(const QString& fileName)
     return question(text, QMessageBox::Save | QMessageBox::Cancel) == QMessageBox::Save;
 }
 
+bool TMainForm::confirmLeavingOutExtraLines()
+{
+    // Lines typed or pasted into the Extra List that are no table lines cannot go into the file.
+    const std::size_t leftOut = m_table.ExtraListTabIndex() == -1 ? 0 : ExtraListLinesLeftOut(m_table.OtherMemo());
+    if (leftOut == 0)
+        return true;
+    const QString text = leftOut == 1
+        ? QStringLiteral("The Extra List has 1 line that is not a table entry. Saving will leave it out of the file.")
+        : QStringLiteral("The Extra List has %1 lines that are not table entries. Saving will leave them out of the file.")
+              .arg(leftOut);
+    return question(text, QMessageBox::Save | QMessageBox::Cancel) == QMessageBox::Save;
+}
+
 bool TMainForm::OpenTable(const QString& fileName, bool askToSave)
 {
     const std::filesystem::path path(fileName.toStdU16String());
@@ -117,7 +130,7 @@ bool TMainForm::saveTableAs(const QString& fileName, bool closing)
 {
     if (m_table.CodePageIndex >= CodePages.size())
         return false;
-    if (!confirmRemovingIgnoredLines(fileName))
+    if (!confirmRemovingIgnoredLines(fileName) || !confirmLeavingOutExtraLines())
         return false;
     std::string error;
     bool declined = false;

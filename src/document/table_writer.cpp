@@ -116,13 +116,32 @@ void BuildTableLines(const TableModel& table, LineList& lines)
     forEachTableLine(table, [&](std::u16string_view line) { lines.push_back(line); });
 }
 
+namespace {
+
+// A line with no "=", or with an odd number of characters before its first "=", is no table
+// line and is not written.
+bool isWritableExtraLine(std::u16string_view line)
+{
+    const std::size_t eq = line.find(u'=');
+    return eq != std::u16string_view::npos && eq % 2 == 0;
+}
+
+} // namespace
+
+std::size_t ExtraListLinesLeftOut(std::u16string_view text)
+{
+    std::size_t count = 0;
+    forEachNonEmptyLine(text, [&](std::u16string_view line) { count += isWritableExtraLine(line) ? 0 : 1; });
+    return count;
+}
+
 std::u16string PrepareExtraList(std::u16string_view text)
 {
     std::u16string result;
     forEachLine(text, [&](std::u16string_view line) {
-        const std::size_t eq = line.find(u'=');
-        if (eq == std::u16string_view::npos || eq % 2 != 0)   // no "=", or "=" at an even position
+        if (!isWritableExtraLine(line))
             return;
+        const std::size_t eq = line.find(u'=');
         if (!result.empty())
             result.append(u"\r\n");
         for (char16_t ch : line.substr(0, eq)) {

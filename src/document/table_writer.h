@@ -34,6 +34,8 @@ void BuildTableLines(const TableModel& table, LineList& lines);
 
 // The Extra List as it is written: lines without a usable "=" dropped, code parts cleaned.
 [[nodiscard]] std::u16string PrepareExtraList(std::u16string_view text);
+// How many non-empty lines of the Extra List PrepareExtraList leaves out.
+[[nodiscard]] std::size_t ExtraListLinesLeftOut(std::u16string_view text);
 
 // Whether the "cp" identifier line goes first, from the option and the table.
 [[nodiscard]] bool NeedCodePageLine(const TableModel& table);

@@ -92,6 +92,8 @@ private slots:
     void codePageButtonElidesLongName();
     void savingOverLinesThatAreNotEntriesAsksFirst_data();
     void savingOverLinesThatAreNotEntriesAsksFirst();
+    void savingAsksBeforeLeavingOutExtraListLines_data();
+    void savingAsksBeforeLeavingOutExtraListLines();
 };
 
 void TestMainWindow::firstRunWritesDefaultConfig()
@@ -607,6 +609,31 @@ void TestMainWindow::savingOverLinesThatAreNotEntriesAsksFirst()
     s.dialogs->saveNames.push_back(table);
     window.FileSaveAsItem->trigger();
     QCOMPARE(s.dialogs->shown.size(), written ? 1 : 2);
+}
+
+void TestMainWindow::savingAsksBeforeLeavingOutExtraListLines_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("Save leaves them out") << "Save" << QByteArray("41=A\r\n41=B\r\n42=C\r\n");
+    QTest::newRow("Cancel writes nothing") << "Cancel" << QByteArray();
+}
+
+void TestMainWindow::savingAsksBeforeLeavingOutExtraListLines()
+{
+    QFETCH(QString, answer);
+    QFETCH(QByteArray, file);
+    Session s;
+    TMainForm& window = s.start({s.write(QStringLiteral("t.tbl"), "41=A\r\n41=B\r\n")}, {answer});
+    // A note and a code of odd length typed under the displaced entry: no table lines.
+    window.OtherMemo->setPlainText(QStringLiteral("41=B\nnote\n\n423=D\n42=C"));
+    const QString saved = s.path(QStringLiteral("saved.tbl"));
+    s.dialogs->saveNames.push_back(saved);
+    window.FileSaveAsItem->trigger();
+    QCOMPARE(s.dialogs->shown, QStringList{QStringLiteral("Confirmation: The Extra List has 2 lines that are not "
+                                                          "table entries. Saving will leave them out of the file.")});
+    QCOMPARE(readFile(saved), file);
+    QCOMPARE(window.table().TableSaved, answer == "Save");
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -101,22 +101,26 @@ TEST(PrepareExtraList, CleansCodePartsAndDropsLinesWithoutAUsableEquals)
     const struct {
         std::u16string in;
         std::u16string out;
+        std::size_t leftOut;
     } cases[] = {
-        {u"41 = A", u""},                       // "=" at an even position before cleaning
-        {u"41  = A", u"41= A"},
-        {u"8a40=X", u"8A40=X"},
-        {u"=A", u"=A"},
-        {u"1=A", u""},                          // "=" at an even position
-        {u"comment", u""},
-        {u"", u""},
-        {u"41=A\r\n\r\n42=B\n43=C\r44=D\r\n", u"41=A\r\n42=B\r\n43=C\r\n44=D"},
-        {u"g4x1=A", u"41=A"},                   // letters that are not digits go
-        {u"\u043641\u0450=A", u"41\u0450=A"},   // Cyrillic up to U+044F goes, above it stays
-        {u"4 1 2=A", u""},                      // cleaning may not rescue an even position
-        {u"41=a b=c ", u"41=a b=c "},
+        {u"41 = A", u"", 1},                       // "=" at an even position before cleaning
+        {u"41  = A", u"41= A", 0},
+        {u"8a40=X", u"8A40=X", 0},
+        {u"=A", u"=A", 0},
+        {u"1=A", u"", 1},                          // "=" at an even position
+        {u"comment", u"", 1},
+        {u"", u"", 0},
+        {u"41=A\r\n\r\n42=B\n43=C\r44=D\r\n", u"41=A\r\n42=B\r\n43=C\r\n44=D", 0},
+        {u"g4x1=A", u"41=A", 0},                   // letters that are not digits go
+        {u"\u043641\u0450=A", u"41\u0450=A", 0},   // Cyrillic up to U+044F goes, above it stays
+        {u"4 1 2=A", u"", 1},                      // cleaning may not rescue an even position
+        {u"41=a b=c ", u"41=a b=c ", 0},
+        {u"41=A\r\nnote\r\n\r\n8140X\r\n42=B", u"41=A\r\n42=B", 2},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(PrepareExtraList(c.in), c.out);
+        EXPECT_EQ(ExtraListLinesLeftOut(c.in), c.leftOut);
+    }
 }
 
 TEST(NeedCodePageLine, FollowsTheOptionAndTheLexmoraTab)
