@@ -71,6 +71,30 @@ public:
     }
 };
 
+// Waits until the application has painted, moved and laid out nothing for 100 ms: a window that
+// resizes itself after a text changed must be still before paints are counted.
+void waitUntilStill()
+{
+    struct Watcher : QObject {
+        int events = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            const QEvent::Type type = event->type();
+            if (type == QEvent::Paint || type == QEvent::Move || type == QEvent::Resize || type == QEvent::LayoutRequest)
+                ++events;
+            return false;
+        }
+    } watcher;
+    qApp->installEventFilter(&watcher);
+    for (int tries = 0; tries < 50; ++tries) {
+        watcher.events = 0;
+        QTest::qWait(100);
+        if (watcher.events == 0)
+            break;
+    }
+    qApp->removeEventFilter(&watcher);
+}
+
 int rowOf(const TCodePageList& codePages, std::uint16_t codePage)
 {
     for (std::size_t i = 0; i < codePages.size(); ++i) {
@@ -190,7 +214,7 @@ void TestMainWindowFill::fillOfEveryCellRedrawsTheGridOnce()
         text += QChar(0x4E00 + i);
     m_window->FillEdit->setText(text);
     m_window->FillButton->setFocus();   // the grid's own repaint for the focus it loses comes first
-    QTest::qWait(50);
+    waitUntilStill();
 
     PaintCounter counter;
     grid->installEventFilter(&counter);
