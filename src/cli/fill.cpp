@@ -181,7 +181,9 @@ int fill(const Args& args)
     bool list = false;
     if (!parseCells(*cellsText, cells, list))
         return fail("--cells takes cells 00 to FF, such as 40 or 05,10,40-4F, not '" + *cellsText + "'");
-    const std::optional<TabInput> input = tabInput(fromUtf8(*caption));
+    // The input holds views into the caption, which must outlive it.
+    const std::u16string captionText = fromUtf8(*caption);
+    const std::optional<TabInput> input = tabInput(captionText);
     if (!input)
         return fail("--tab takes a block tab's caption (81**, **, **81), not '" + *caption + "'");
 
@@ -204,7 +206,7 @@ int fill(const Args& args)
         source = CodePageFillText(*charsCodePage, code.code);
     }
 
-    int tab = findCaption(table, fromUtf8(*caption));
+    int tab = findCaption(table, captionText);
     if (tab < 0) {
         const TabCommandResult added = AddTableBlocks(table, *input);
         if (added.message)
