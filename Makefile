@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 EXAMPLE ?= examples/utf8-lexmora.tbl
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test bench install package clean
+.PHONY: deps configure build run test test-sanitized bench install package clean
 
 deps:
 	@bash scripts/install-deps
@@ -22,6 +22,15 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure
+
+# Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer (leaks included):
+# a read past a buffer or a dangling view that the plain build survives by luck fails here.
+SANITIZED_BUILD ?= build-sanitized
+test-sanitized: deps
+	cmake -S . -B $(SANITIZED_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTABRIX_SANITIZE=ON -DTABRIX_BENCH=OFF
+	cmake --build $(SANITIZED_BUILD)
+	cd $(SANITIZED_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure --timeout 900
 
 bench: build
 	bash bench/run-all $(BUILD)
