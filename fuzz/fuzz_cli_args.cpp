@@ -1,15 +1,18 @@
-// libFuzzer target: `tabrix-cli decode` and `tabrix-cli encode` with any arguments, any table and
-// any data or text file. Properties:
+// libFuzzer target: the tabrix-cli commands that read files (decode, encode, dump, convert, check,
+// fill) and codepages, with any arguments, any table and any data or text file. Properties:
 // - nothing crashes, reads out of bounds, overflows or throws (ASan, UBSan);
-// - the exit status is 0, or 2 for bad arguments or a file problem, or (encode) 3 when a character
-//   has no code;
-// - an encode that fails writes no --out file.
+// - the exit status is one the command documents: 0, 2 for bad arguments or a file problem,
+//   3 (encode, convert, fill) when a character cannot be written, 1 (check) when it reports;
+// - a command that does not succeed (check: that reports) leaves the folder as it was: no new
+//   file, the inputs unchanged.
 //
-// Input: bit 0 of byte 0 picks the command (0 decode, 1 encode); bytes 1-2 (little-endian) are the
-// length of the table, which follows and is the file "t"; bytes after it 2 more give the length
-// of the file "d" that follows them; the rest is the arguments, separated by NUL bytes. Every file
-// lives in a folder of its own and the arguments may name no other: one holding a "/" makes the
-// input unused.
+// Input: bits 0-2 of byte 0 pick the command (0 decode, 1 encode, 2 dump, 3 convert, 4 check,
+// 5 fill, 6 codepages; 7 is unused: generate reads only a code page number, and writing a whole
+// code page each time would leave few executions for the readers); bytes 1-2 (little-endian) are
+// the length of the table, which follows and is the file "t"; the 2 bytes after it give the
+// length of the file "d" that follows them; the rest is the arguments, separated by NUL bytes.
+// Every file lives in a folder of its own and the arguments may name no other: one holding a "/"
+// makes the input unused.
 
 #include "cli/commands.h"
 
@@ -21,6 +24,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -53,6 +58,27 @@ std::string_view piece(std::string_view& input)
     return bytes;
 }
 
+// The folder's regular files and their bytes.
+std::map<std::string, std::string> folderFiles(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+    return files;
+}
+
+struct Command {
+    int (*run)(const tabrix::cli::Args&);
+    int problemStatus;   // the status besides 0 and 2 that the command may give, or 0
+};
+
+constexpr Command kCommands[] = {
+    {tabrix::cli::decode, 0}, {tabrix::cli::encode, 3}, {tabrix::cli::dump, 0},      {tabrix::cli::convert, 3},
+    {tabrix::cli::check, 1},  {tabrix::cli::fill, 3},   {tabrix::cli::codepages, 0},
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -64,19 +90,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static std::ostringstream err;
     if (size < 1)
         return 0;
-    const bool encode = (data[0] & 1) != 0;
+    if ((data[0] & 7) >= std::size(kCommands))
+        return -1;
+    const Command& command = kCommands[data[0] & 7];
     std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
     const std::string_view table = piece(input);
     const std::string_view file = piece(input);
     tabrix::cli::Args args;
-    std::string outFile;
     for (std::size_t start = 0; start < input.size();) {
         const std::size_t end = std::min(input.find('\0', start), input.size());
         args.emplace_back(input.substr(start, end - start));
         if (args.back().find('/') != std::string::npos || args.back() == "..")
             return -1;   // outside the folder: not an input for this target
-        if (args.size() >= 2 && args[args.size() - 2] == "--out")
-            outFile = args.back();
         start = end + 1;
     }
 
@@ -84,13 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::create_directory(folder);
     writeFile(folder / "t", table);
     writeFile(folder / "d", file);
-    const fs::path before = fs::current_path();
+    const std::map<std::string, std::string> before = folderFiles(folder);
+    const fs::path workingFolder = fs::current_path();
     fs::current_path(folder);
     std::streambuf* const cout = std::cout.rdbuf(out.rdbuf());
     std::streambuf* const cerr = std::cerr.rdbuf(err.rdbuf());
     int status = -1;
     try {
-        status = encode ? tabrix::cli::encode(args) : tabrix::cli::decode(args);
+        status = command.run(args);
     } catch (...) {
         fail("an exception left the command");
     }
@@ -99,14 +125,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::cout.clear();
     out.str({});
     err.str({});
-    fs::current_path(before);
+    fs::current_path(workingFolder);
 
-    if (status != 0 && status != 2 && !(encode && status == 3))
+    if (status != 0 && status != 2 && status != command.problemStatus)
         fail("unexpected exit status");
-    // The out file may have been one of the inputs, or a folder; only a new file counts.
-    std::error_code noFile;
-    if (encode && status != 0 && !outFile.empty() && outFile != "t" && outFile != "d" && outFile != "."
-        && fs::is_regular_file(folder / outFile, noFile))
-        fail("a failed encode wrote its --out file");
+    if (status != 0 && folderFiles(folder) != before)
+        fail("a failed command changed the folder");
     return 0;
 }
