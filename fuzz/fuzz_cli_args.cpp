@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::create_directory(folder);
     writeFile(folder / "t", table);
     writeFile(folder / "d", file);
-    const std::map<std::string, std::string> before = folderFiles(folder);
+    const std::map<std::string, std::string> before = {{"t", std::string(table)}, {"d", std::string(file)}};
     const fs::path workingFolder = fs::current_path();
     fs::current_path(folder);
     std::streambuf* const cout = std::cout.rdbuf(out.rdbuf());
