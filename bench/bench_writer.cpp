@@ -70,7 +70,7 @@ void BM_SaveTable(benchmark::State& state)
     const auto file = std::filesystem::temp_directory_path() / ("tabrix_bench_save_" + std::to_string(codePage) + ".tbl");
     for (auto _ : state) {
         std::string error;
-        if (!SaveTable(t, file.u16string(), false, codePage, {}, &error))
+        if (SaveTable(t, file, false, codePage, {}, &error) != SaveOutcome::Saved)
             state.SkipWithError(error.c_str());
     }
     setLinesPerSecond(state);

@@ -5,13 +5,13 @@
 // Input: bytes 0-1 (little-endian) are the length of the table file, bit 0 of byte 2 the
 // little-endian option; then the table file (detected as the editor detects it), then the data.
 
+#include "document/table_document.h"
 #include "document/table_model.h"
 #include "document/table_reader.h"
 #include "use/table_check.h"
 #include "use/table_codes.h"
 #include "use/table_decoder.h"
 #include "use/table_encoder.h"
-#include "use/table_file.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tabrix::TableModel table;
     table.options.littleEndian = (data[2] & 1) != 0;
     tabrix::TableFile file;
-    file.list.LoadFromStr_BOM(tableBytes, true, 0);
-    tabrix::ReadTableLines(table, file.list.lines);
+    tabrix::DecodeTableFile(tableBytes, 0, file);
+    tabrix::ReadTableLines(table, file.lines);
     (void)tabrix::checkTable(table, &file);
 
     const tabrix::TableCodes codes = tabrix::collectTableCodes(table);

@@ -17,7 +17,6 @@ void BM_PasteAndClearBlock(benchmark::State& state)
     tabrix::BenchWindow bench;
     tabrix::TMainForm& window = bench.form();
     bench.addBlocks(blocks, [](int, tabrix::TGrid& grid) { grid.setCell(0x41, u"A"); });
-    window.table().TableFileName = bench.filePath(QStringLiteral("t.tbl")).toStdU16String();
     window.TntPageControlChange(blocks / 2);
     QStringList lines;
     for (int c = 0; c < 256; ++c)

@@ -3,6 +3,7 @@
 // two block tabs of a table of 60 and of 32,768 blocks through the main window.
 
 #include "bench_window.h"
+#include "document/table_document.h"
 #include "grid/ui/grid_image.h"
 
 #include <benchmark/benchmark.h>
@@ -27,15 +28,17 @@ tabrix::TGrid fullBlock(bool cjk)
 }
 
 struct ShownGrid {
-    tabrix::TableModel table;
+    tabrix::TableDocument document;
     tabrix::TGridImage grid;
 
     ShownGrid(int cellWidth, bool cjk)
     {
-        table.AddGrid();
-        table.AppendTabs({u"81**"});
-        table.grid(0) = fullBlock(cjk);
-        grid.setTable(&table);
+        document.buildTable([&](tabrix::TableModel& table) {
+            table.AddGrid();
+            table.AppendTabs({u"81**"});
+            table.grid(0) = fullBlock(cjk);
+        });
+        grid.setDocument(&document);
         grid.setCurGrid(0);
         grid.show();
         grid.setCellWidth(cellWidth);

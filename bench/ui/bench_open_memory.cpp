@@ -61,6 +61,5 @@ int main(int argc, char** argv)
 
     std::printf("window_MiB %.1f  after_open_MiB %.1f  open_ms %.1f  tabs %d\n", before, residentMiB(), ms,
                 window.table().tabCount());
-    window.table().TableSaved = true;
     return 0;
 }

@@ -17,27 +17,28 @@ struct Window : tabrix::BenchWindow {
     // Blocks 8000**, 8001**, ... each with 64 cells, and the two special tabs among them.
     void fill(int blocks)
     {
-        tabrix::TableModel& table = form().table();
-        tabrix::TArrayOfWideString captions;
-        for (int b = 0; b < blocks; ++b) {
-            tabrix::TGrid& grid = table.grid(table.AddGrid());
-            for (int c = 0; c < 256; c += 4)
-                grid.setCell(c, u"\u30A2");
-            captions.push_back(blockCaption(b));
-            if (b == 10) {
-                table.SetLexmoraTab(false, static_cast<int>(captions.size()));
-                captions.emplace_back(tabrix::kLexmoraCaption);
+        form().document().buildTable([&](tabrix::TableModel& table) {
+            tabrix::TArrayOfWideString captions;
+            for (int b = 0; b < blocks; ++b) {
+                tabrix::TGrid& grid = table.grid(table.AddGrid());
+                for (int c = 0; c < 256; c += 4)
+                    grid.setCell(c, u"\u30A2");
+                captions.push_back(blockCaption(b));
+                if (b == 10) {
+                    table.SetLexmoraTab(false, static_cast<int>(captions.size()));
+                    captions.emplace_back(tabrix::kLexmoraCaption);
+                }
             }
-        }
-        table.SetExtraListTab(false, static_cast<int>(captions.size()));
-        captions.emplace_back(tabrix::kExtraListCaption);
-        table.AppendTabs(std::move(captions));
+            table.SetExtraListTab(false, static_cast<int>(captions.size()));
+            captions.emplace_back(tabrix::kExtraListCaption);
+            table.AppendTabs(std::move(captions));
+        });
         form().ShowActiveTab(true);
     }
 
     void choose(int tab)
     {
-        form().table().setCurrentTab(tab);
+        form().document().setCurrentTab(tab);
         form().ShowActiveTab(true);
     }
 };
@@ -71,10 +72,12 @@ void BM_DeleteActive(benchmark::State& state)
         state.ResumeTiming();
         window->DeleteActiveButtonClick();
         state.PauseTiming();
-        tabrix::TableModel& table = window->table();
-        table.AddGrid();
-        table.AddTabCaption(u"7000**");
-        table.renameTab(table.tabCount() - 1, tabrix::hexDigits(static_cast<std::uint32_t>(state.iterations()), 6) + u"**");
+        window->document().buildTable([&](tabrix::TableModel& table) {
+            table.AddGrid();
+            table.AddTabCaption(u"7000**");
+            table.renameTab(table.tabCount() - 1,
+                            tabrix::hexDigits(static_cast<std::uint32_t>(state.iterations()), 6) + u"**");
+        });
         state.ResumeTiming();
     }
 }

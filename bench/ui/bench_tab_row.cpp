@@ -51,14 +51,15 @@ void BM_MainWindowAppendAndShowFirst(benchmark::State& state)
     tabrix::TMainForm window(std::move(setup));
     window.show();
     for (auto _ : state) {
-        window.table().ResetTable();
-        for (int i = 0; i < kTabs; ++i)
-            window.table().AddGrid();
-        window.table().AppendTabs(captions);
+        window.document().buildTable([&](tabrix::TableModel& table) {
+            table.ResetTable();
+            for (int i = 0; i < kTabs; ++i)
+                table.AddGrid();
+            table.AppendTabs(captions);
+        });
         window.ShowActiveTab(true);
         window.repaint();
     }
-    window.table().TableSaved = true;
 }
 BENCHMARK(BM_MainWindowAppendAndShowFirst)->Unit(benchmark::kMillisecond);
 

@@ -21,8 +21,6 @@ public:
         m_form = std::make_unique<TMainForm>(std::move(setup));
         m_form->show();
     }
-    // Closing must not stop at "Save table before closing?".
-    ~BenchWindow() { m_form->table().TableSaved = true; }
 
     TMainForm& form() { return *m_form; }
     TMainForm* operator->() { return m_form.get(); }
@@ -33,13 +31,14 @@ public:
     template <typename FillBlock>
     void addBlocks(int blocks, FillBlock&& fillBlock)
     {
-        TableModel& table = m_form->table();
-        TArrayOfWideString captions;
-        for (int b = 0; b < blocks; ++b) {
-            fillBlock(b, table.grid(table.AddGrid()));
-            captions.push_back(blockCaption(b));
-        }
-        table.AppendTabs(std::move(captions));
+        m_form->document().buildTable([&](TableModel& table) {
+            TArrayOfWideString captions;
+            for (int b = 0; b < blocks; ++b) {
+                fillBlock(b, table.grid(table.AddGrid()));
+                captions.push_back(blockCaption(b));
+            }
+            table.AppendTabs(std::move(captions));
+        });
     }
 
     static std::u16string blockCaption(int b) { return hexDigits(static_cast<std::uint32_t>(0x8000 + b), 4) + u"**"; }

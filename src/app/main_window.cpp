@@ -175,7 +175,7 @@ TMainForm::TMainForm(MainFormSetup setup)
     // The window is as large as its contents, and follows them when the cell width changes.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_table.setObserver(this);
+    m_document.addObserver(this);
     wireTabCommands();
     keepArrowKeysInControls();
     acceptDroppedTables();
@@ -188,7 +188,7 @@ TMainForm::TMainForm(MainFormSetup setup)
 
 TMainForm::~TMainForm()
 {
-    m_table.setObserver(nullptr);
+    m_document.removeObserver(this);
     // Children that lose the focus while they are destroyed must not reach a half-destroyed window.
     disconnect(qApp, nullptr, this, nullptr);
     // The selector reads the table's captions in place; it goes before the table does.
@@ -239,10 +239,10 @@ void TMainForm::buildMenus()
     addHeading(options, "Table Opening");
     N14 = options->addAction(QStringLiteral("Use Selected Code Page"));
     N14->setCheckable(true);
-    connect(N14, &QAction::toggled, this, [this](bool on) { m_table.options.useSelectedCodePage = on; });
+    connect(N14, &QAction::toggled, this, [this](bool on) { m_document.options().useSelectedCodePage = on; });
     LittleEndian1 = options->addAction(QStringLiteral("Code Format - Little-endian"));
     LittleEndian1->setCheckable(true);
-    connect(LittleEndian1, &QAction::toggled, this, [this](bool on) { m_table.options.littleEndian = on; });
+    connect(LittleEndian1, &QAction::toggled, this, [this](bool on) { m_document.options().littleEndian = on; });
     options->addSeparator();
     addHeading(options, "Table Saving");
     QMenu* writeCodePage = options->addMenu(QStringLiteral("Write Code Page to File"));
@@ -252,7 +252,7 @@ void TMainForm::buildMenus()
     N13 = addRadio(writeCodePage, m_writeCodePageGroup, "Never");
     N12->setChecked(true);
     connect(m_writeCodePageGroup, &QActionGroup::triggered, this, [this](QAction* chosen) {
-        m_table.options.writeCodePage = chosen == N11 ? WriteCodePage::Always
+        m_document.options().writeCodePage = chosen == N11 ? WriteCodePage::Always
                                       : chosen == N13 ? WriteCodePage::Never : WriteCodePage::IfLexmoraCodes;
     });
     options->addSeparator();
@@ -471,7 +471,7 @@ QWidget* TMainForm::buildTabPage()
     for (QLineEdit* edit : {FirstC, SecondC}) {
         connect(edit, &QLineEdit::textChanged, this, [this] {
             if (!m_syncingTexts)
-                m_table.setEmptyCellsRange(FirstC->text().toStdU16String(), SecondC->text().toStdU16String());
+                m_document.setEmptyCellsRange(FirstC->text().toStdU16String(), SecondC->text().toStdU16String());
         });
     }
 
@@ -496,7 +496,6 @@ QWidget* TMainForm::buildTabPage()
 
 void TMainForm::TntFormCreate()
 {
-    m_table.TableSaved = true;
     TrackBar1->setMaximum(std::max(kTrackBarMinimum, (screenWidth(this) - 10) / 17));
     FillCodePageList(CodePages);
     UpdateCodePageButton();
@@ -522,7 +521,8 @@ void TMainForm::TntFormCreate()
     AssignClipboardShortcuts();
 
     if (!m_arguments.isEmpty() && !m_arguments.constFirst().isEmpty()) {
-        m_table.TableFileName = QFileInfo(m_arguments.constFirst()).absoluteFilePath().toStdU16String();
+        // A name that is no file yet stays the table's name, for its first Save.
+        m_document.newTable(QFileInfo(m_arguments.constFirst()).absoluteFilePath().toStdU16String());
         OpenTable(m_arguments.constFirst(), false);
     }
 }
@@ -533,7 +533,7 @@ void TMainForm::applySettings(const Settings& settings)
     N14->setChecked(settings.OpenWithChoseCodepage);
     (settings.WriteInfoAboutCodepage == WriteCodePage::Always ? N11
      : settings.WriteInfoAboutCodepage == WriteCodePage::Never ? N13 : N12)->setChecked(true);
-    m_table.options.writeCodePage = settings.WriteInfoAboutCodepage;
+    m_document.options().writeCodePage = settings.WriteInfoAboutCodepage;
     LittleEndian1->setChecked(settings.LittleEndian);
     {
         const QSignalBlocker quiet(TrackBar1);   // the width is applied once, after the panel is placed
@@ -673,7 +673,6 @@ void TMainForm::UpdateCaption(bool saved)
         caption += QStringLiteral(" - [%1]%2").arg(QFileInfo(fileName).fileName(),
                                                    saved ? QString() : QStringLiteral("*"));
     setWindowTitle(caption);
-    emit tableChanged();
 }
 
 void TMainForm::UpdateFileCommands(bool modified)

@@ -8,6 +8,7 @@
 #include "commands/edit_history.h"
 #include "commands/tab_commands.h"
 #include "commands/table_search.h"
+#include "document/table_document.h"
 #include "document/table_model.h"
 #include "document/table_writer.h"
 #include "grid/ui/grid_image.h"
@@ -63,13 +64,14 @@ public:
     TMainForm& operator=(const TMainForm&) = delete;
 
 public: // the document
-    [[nodiscard]] TableModel& table() { return m_table; }
+    [[nodiscard]] TableDocument& document() { return m_document; }
+    [[nodiscard]] const TableModel& table() const { return m_document.table(); }
     [[nodiscard]] const TCodePageList& codePages() const { return CodePages; }
     [[nodiscard]] QString configFile() const { return m_configFile; }
     [[nodiscard]] int cellWidth() const { return m_cellWidth; }
     [[nodiscard]] bool leftPanelFolded() const { return m_folded; }
     [[nodiscard]] Settings currentSettings() const;
-    [[nodiscard]] const EditHistory& history() const { return m_history; }
+    [[nodiscard]] const EditHistory& history() const { return m_document.history(); }
 
 public: // window routines used by every command
     void UpdateCaption(bool saved);
@@ -336,28 +338,23 @@ private: // the desktop
 private: // clipboard (main_window_clipboard.cpp)
     void wireClipboard();
     [[nodiscard]] std::array<QAction*, 10> gridClipboardActions() const;
-    [[nodiscard]] TGrid* shownBlock();
+    [[nodiscard]] int shownGrid() const;   // the block shown, or -1
     void copyCells(ClipboardForm form);
     void cutCells(ClipboardForm form);
     void pasteCells(ClipboardForm form);
     void clearCells(std::u16string_view step);
-    void finishCellCommand(bool modified, std::u16string_view step);
+    void finishCellCommand();
     QWidget* m_popupField = nullptr;   // the field whose menu is open
 
 private: // the history of changes, find and go to (main_window_history.cpp)
     void wireHistory();
-    void watchShownBlock();
-    void recordCellChanges(std::u16string_view step, bool typing = false);
-    void recordListEdit(TableList list, std::u16string before);
     void applyStep(bool redo);
     void showCells(int tab, const CellSet& cells);
     void updateUndoActions();
     void searchTable();
     void findStep(int direction);
     void goToCode(const QString& code);
-    EditHistory m_history;
-    TGrid m_shownBefore;          // the shown block as the history last saw it
-    int m_shownBeforeGrid = -1;
+    int m_shownGrid = -1;         // the block shown when the last command ended: another ends a run of typing
     CellMatches m_matches;
     bool m_matchesStale = true;
 
@@ -370,7 +367,7 @@ private: // file commands
     [[nodiscard]] bool saveTableAs(const QString& fileName, bool closing);
     [[nodiscard]] QString chooseSaveName();
     [[nodiscard]] int question(const QString& text, int buttons);
-    void setIgnoredLines(std::size_t count, const QString& fileName);
+    void showIgnoredLines();
     [[nodiscard]] bool confirmRemovingIgnoredLines(const QString& fileName);   // false: do not save
     [[nodiscard]] bool confirmLeavingOutExtraLines();                           // false: do not save
 
@@ -385,6 +382,8 @@ private: // TableObserver: the tab row, the selector and the memos follow the mo
     void tabsCleared() override;
     void currentTabChanged(int tab) override;
     void specialTextsChanged() override;
+    void cellsChanged(int grid, const CellSet& cells) override;
+    void documentChanged() override;
     void tabRemoved(int tab) override;
     void tabRenamed(int tab) override;
     void tabMoved(int from, int to) override;
@@ -395,7 +394,8 @@ private: // the tab commands
     void finishTabCommand(const TabCommandResult& result);
     void ShowMessage(const Message& message);
 
-    TableModel m_table;
+    TableDocument m_document;
+    const TableModel& m_table = m_document.table();
     TCodePageList CodePages;
     QString ProgramDir;
     QString m_configFile;
@@ -407,8 +407,6 @@ private: // the tab commands
     QLabel* m_statusText = nullptr;
     // Lines of the opened file that the table does not keep; the first save over that file asks.
     QLabel* m_ignoredLinesText = nullptr;
-    std::size_t m_ignoredLines = 0;
-    QString m_ignoredLinesFile;
     QWidget* m_body = nullptr;
     QActionGroup* m_writeCodePageGroup = nullptr;
     QActionGroup* m_insKeysGroup = nullptr;

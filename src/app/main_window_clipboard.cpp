@@ -4,6 +4,8 @@
 
 #include "app/main_window.h"
 
+#include "commands/cell_commands.h"
+
 #include "commands/cell_text.h"
 #include "commands/clipboard.h"
 #include "commands/code_lists.h"
@@ -203,10 +205,7 @@ void TMainForm::wireClipboard()
 
     // Typing in the memos: the Lexmora lists take hexadecimal digits, the Extra List's code part too;
     // every character typed marks the table modified, even one the filter refuses.
-    const auto typed = [this] {
-        m_table.TableSaved = false;
-        UpdateCaption(false);
-    };
+    const auto typed = [this] { m_document.markModified(); };
     for (QPlainTextEdit* memo : {Memookon, Memorazr})
         connect(new CodeListKeyFilter(CodeListKeyFilter::Kind::Hexadecimal, memo), &CodeListKeyFilter::characterTyped,
                 this, typed);
@@ -220,12 +219,12 @@ std::array<QAction*, 10> TMainForm::gridClipboardActions() const
             WithPositionsCut, WithPositionsCopy, WithPositionsPaste, NewClearButton};
 }
 
-TGrid* TMainForm::shownBlock()
+int TMainForm::shownGrid() const
 {
     const int grid = GridImage->CurGrid();
     if (GridImage->isHidden() || grid < 0 || grid >= static_cast<int>(m_table.Grids().size()))
-        return nullptr;
-    return &m_table.grid(grid);
+        return -1;
+    return grid;
 }
 
 void TMainForm::AssignClipboardShortcuts()
@@ -257,9 +256,8 @@ void TMainForm::copyCells(ClipboardForm form)
         GridImage->GridEdit()->copy();
         return;
     }
-    const TGrid* block = shownBlock();
     const TGrid empty;
-    const TGrid& cells = block ? *block : empty;
+    const TGrid& cells = shownGrid() >= 0 ? m_table.grid(shownGrid()) : empty;
     const GridSelection& selected = GridImage->selection();
     QClipboard& clipboard = *QApplication::clipboard();
     switch (form) {
@@ -291,41 +289,30 @@ void TMainForm::pasteCells(ClipboardForm form)
         GridImage->GridEdit()->paste();
         return;
     }
-    TGrid* block = shownBlock();
-    if (!block)
+    const int grid = shownGrid();
+    if (grid < 0)
         return;
     const QClipboard& clipboard = *QApplication::clipboard();
     const std::u16string text = clipboardText(clipboard).toStdU16String();
-    GridSelection& selection = GridImage->selection();
-    int written = 0;
-    static constexpr const char16_t* steps[] = {u"Paste As Array", u"Paste As Lines", u"Paste With Positions"};
-    switch (form) {
-    case ClipboardForm::AsArray:
-        written = PasteArray(selection, *block, text);
-        break;
-    case ClipboardForm::AsLines:
-        written = PasteLines(selection, *block, text);
-        break;
-    case ClipboardForm::WithPositions:
-        if (const std::optional<QByteArray> record = clipboardCellsRecord(clipboard))
-            written = PasteWithPositions(selection, *block, text,
-                                         std::span(reinterpret_cast<const std::uint8_t*>(record->constData()),
-                                                   static_cast<std::size_t>(record->size())));
-        break;
+    if (form == ClipboardForm::WithPositions) {
+        const std::optional<QByteArray> record = clipboardCellsRecord(clipboard);
+        if (!record)
+            return;
+        PasteCells(m_document, GridImage->selection(), grid, form, text,
+                   std::span(reinterpret_cast<const std::uint8_t*>(record->constData()),
+                             static_cast<std::size_t>(record->size())));
+    } else {
+        PasteCells(m_document, GridImage->selection(), grid, form, text);
     }
-    finishCellCommand(written > 0, steps[static_cast<int>(form)]);
+    finishCellCommand();
 }
 
-// One redraw of the written cells, whatever their number, then the read-out, the step and the mark.
-void TMainForm::finishCellCommand(bool modified, std::u16string_view step)
+// The cells a command wrote are redrawn as the document reports them; the selection it changed
+// is redrawn here, once, with the read-out.
+void TMainForm::finishCellCommand()
 {
     GridImage->redrawDirtyCells();
     UpdateCellInfo(GridImage->CSC());
-    recordCellChanges(step);
-    if (modified) {
-        m_table.TableSaved = false;
-        UpdateCaption(false);
-    }
 }
 
 void TMainForm::ExtractToClick() { copyCells(ClipboardForm::AsArray); }
@@ -349,16 +336,16 @@ void TMainForm::clearCells(std::u16string_view step)
         GridImage->GridEdit()->del();
         return;
     }
-    if (TGrid* block = shownBlock())
-        ClearSelectedCells(GridImage->selection(), *block);
     // Even with nothing selected: a Cut is a change the user asked for.
-    finishCellCommand(true, step);
+    ClearCells(m_document, GridImage->selection(), shownGrid(), step);
+    finishCellCommand();
 }
 
 void TMainForm::ExtractButtonClick()
 {
-    if (const TGrid* block = shownBlock())
-        FillEdit->setText(QString::fromStdU16String(SelectedCellsAsArray(*block, GridImage->selection().RealSelected)));
+    if (const int grid = shownGrid(); grid >= 0)
+        FillEdit->setText(
+            QString::fromStdU16String(SelectedCellsAsArray(m_table.grid(grid), GridImage->selection().RealSelected)));
     else
         FillEdit->clear();
 }

@@ -6,8 +6,6 @@
 #include "grid/ui/grid_image.h"
 
 #include "app/window_dialogs.h"
-#include "document/table_reader.h"
-#include "text/cp_string_list.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,7 +35,7 @@ QString sentence(const std::string& error)
 
 bool TMainForm::askToSaveChanges()
 {
-    if (m_table.TableSaved)
+    if (!m_document.modified())
         return true;
     switch (question(QStringLiteral("Save table before closing?"),
                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
@@ -47,10 +45,9 @@ bool TMainForm::askToSaveChanges()
     }
 }
 
-void TMainForm::setIgnoredLines(std::size_t count, const QString& fileName)
+void TMainForm::showIgnoredLines()
 {
-    m_ignoredLines = count;
-    m_ignoredLinesFile = count > 0 ? fileName : QString();
+    const std::size_t count = m_document.ignoredLines().size();
     m_ignoredLinesText->setText(count == 1 ? QStringLiteral("1 line of the file is not a table entry and is not kept")
                                            : QStringLiteral("%1 lines of the file are not table entries and are not kept")
                                                  .arg(count));
@@ -59,12 +56,13 @@ void TMainForm::setIgnoredLines(std::size_t count, const QString& fileName)
 
 bool TMainForm::confirmRemovingIgnoredLines(const QString& fileName)
 {
-    if (m_ignoredLines == 0 || QFileInfo(fileName) != QFileInfo(m_ignoredLinesFile))
+    const std::size_t count = m_document.ignoredLines().size();
+    if (count == 0 || QFileInfo(fileName) != QFileInfo(QString::fromStdU16String(m_document.ignoredLinesFile())))
         return true;
-    const QString text = m_ignoredLines == 1
+    const QString text = count == 1
         ? QStringLiteral("The file has 1 line that is not a table entry. Saving will remove it from the file.")
         : QStringLiteral("The file has %1 lines that are not table entries. Saving will remove them from the file.")
-              .arg(m_ignoredLines);
+              .arg(count);
     return question(text, QMessageBox::Save | QMessageBox::Cancel) == QMessageBox::Save;
 }
 
@@ -92,36 +90,20 @@ bool TMainForm::OpenTable(const QString& fileName, bool askToSave)
     if (askToSave && !askToSaveChanges())
         return false;
 
-    // The file is read before the table is emptied, so a file that cannot be read leaves the
-    // table on screen as it was.
     const bool selected = m_table.options.useSelectedCodePage && m_table.CodePageIndex < CodePages.size();
-    TCPStringList list;
     std::string error;
-    if (!list.LoadFromFl(path, selected ? CodePages[m_table.CodePageIndex].CodePage : 0, &error)) {
+    if (!m_document.open(path, {selected ? CodePages[m_table.CodePageIndex].CodePage : std::uint16_t(0),
+                                m_table.options.littleEndian}, &error)) {
         ShowError(sentence(error));
         return false;
     }
-
-    const bool hadTabs = m_table.tabCount() > 0;
-    m_table.ResetTable();
-    if (hadTabs)
-        UpdateFileCommands(false);
-    m_table.TableFileName = QFileInfo(fileName).absoluteFilePath().toStdU16String();
     if (!selected) {
-        for (std::size_t i = 0; i < CodePages.size(); ++i) {
-            if (CodePages[i].CodePage == list.LastCodePage) {
-                m_table.CodePageIndex = static_cast<std::uint16_t>(i);
-                break;
-            }
-        }
+        if (const int index = codePageIndex(CodePages, m_document.readCodePage()); index >= 0)
+            m_document.setCodePageIndexQuietly(static_cast<std::uint16_t>(index));
     }
-    setIgnoredLines(ReadTableLines(m_table, list.lines).size(), QString::fromStdU16String(m_table.TableFileName));
+    showIgnoredLines();
     ShowActiveTab(true);
-    m_table.TableSaved = true;
-    m_history.clear();
-    UpdateFileCommands(false);
     UpdateCellInfo(GridImage->CSC());
-    UpdateCodePageButton();
     rememberTable(QString::fromStdU16String(m_table.TableFileName));
     return true;
 }
@@ -133,26 +115,15 @@ bool TMainForm::saveTableAs(const QString& fileName, bool closing)
     if (!confirmRemovingIgnoredLines(fileName) || !confirmLeavingOutExtraLines())
         return false;
     std::string error;
-    bool declined = false;
-    const bool goOn = SaveTable(m_table, fileName.toStdU16String(), closing,
-                                CodePages[m_table.CodePageIndex].CodePage,
-                                [this, &declined](const TLCA& lost, bool asClosing) {
-                                    const ModalResult answer = ConfirmLostCharacters(lost, asClosing);
-                                    declined = answer == ModalResult::No;
-                                    return answer;
-                                },
-                                &error);
-    if (!goOn && !error.empty())
+    const SaveOutcome outcome = m_document.save(
+        fileName.toStdU16String(), CodePages[m_table.CodePageIndex].CodePage, closing,
+        [this](const TLCA& lost, bool asClosing) { return ConfirmLostCharacters(lost, asClosing); }, &error);
+    if (outcome == SaveOutcome::Failed)
         ShowError(sentence(error));
-    if (goOn && m_table.TableSaved) {
-        m_history.markSaved();
+    if (outcome == SaveOutcome::Saved)
         rememberTable(QString::fromStdU16String(m_table.TableFileName));
-    }
-    if (goOn && !declined && m_ignoredLines > 0 && QFileInfo(fileName) == QFileInfo(m_ignoredLinesFile))
-        setIgnoredLines(0, {});   // the file no longer holds them
-    // Saved, declined or failed: the caption and Reopen show the state as it now is.
-    UpdateFileCommands(!m_table.TableSaved);
-    return goOn;
+    showIgnoredLines();
+    return outcome == SaveOutcome::Saved || outcome == SaveOutcome::Declined;
 }
 
 QString TMainForm::chooseSaveName()
@@ -176,17 +147,10 @@ void TMainForm::FileNewItemClick()
 {
     if (!askToSaveChanges())
         return;
-    const bool hadTabs = m_table.tabCount() > 0;
-    m_table.ResetTable();
-    if (hadTabs)
-        UpdateFileCommands(false);
-    m_table.TableFileName.clear();
-    setIgnoredLines(0, {});
+    m_document.newTable();
+    showIgnoredLines();
     TextValueLabel->hide();
-    m_table.TableSaved = true;
-    m_history.clear();
     ShowActiveTab(true);
-    UpdateFileCommands(false);
 }
 
 void TMainForm::FileOpenItemClick()
@@ -216,7 +180,7 @@ void TMainForm::FileSaveAsItemClick()
 
 void TMainForm::ReloadClick()
 {
-    if (m_table.TableSaved)
+    if (!m_document.modified())
         return;
     if (question(QStringLiteral("You will lose your changes, continue?"), QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes)

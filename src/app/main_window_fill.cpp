@@ -4,6 +4,8 @@
 
 #include "app/main_window.h"
 
+#include "commands/cell_commands.h"
+
 #include "commands/cell_fill.h"
 #include "commands/code_page_fill.h"
 #include "commands/ui/cells_clipboard.h"
@@ -85,21 +87,13 @@ void TMainForm::FillPopupPopup()
 void TMainForm::FillFromText(const QString& emptyChar, const QString& count, const QString& source,
                              std::u16string_view step)
 {
-    TGrid* block = shownBlock();
-    if (!block)
+    const int grid = shownGrid();
+    if (grid < 0)
         return;
-    GridSelection& selection = GridImage->selection();
-    const FillOutcome outcome =
-        tabrix::FillFromText({selection.RealSelected, selection.LSC, selection.CSC}, *block,
-                             emptyChar.toStdU16String(), count.toStdU16String(), source.toStdU16String());
-    if (!outcome.filled)
-        return;
-    for (int c = 0; c < kGridCells; ++c) {
-        if (outcome.redraw.test(static_cast<std::size_t>(c)))
-            selection.markDirty(c);
-    }
-    // Even a fill that wrote the texts the cells held: the user asked for a change.
-    finishCellCommand(true, step);
+    if (FillCells(m_document, GridImage->selection(), grid, emptyChar.toStdU16String(), count.toStdU16String(),
+                  source.toStdU16String(), step)
+            .filled)
+        finishCellCommand();
 }
 
 void TMainForm::FillButtonClick()
@@ -137,13 +131,8 @@ void TMainForm::N9Click()
 
 void TMainForm::AddSpaceClick()
 {
-    std::u16string before = listText(m_table, TableList::ExtraList);
-    if (!AppendExtraListLines(m_table, EmptyCellsLines(FirstC->text().toStdU16String(), SecondC->text().toStdU16String())))
-        return;
-    m_history.recordList(u"Create Empty Cells", TableList::ExtraList, std::move(before),
-                         listText(m_table, TableList::ExtraList), false);
-    updateUndoActions();
-    UpdateCaption(false);
+    (void)AppendExtraListLines(m_document,
+                               EmptyCellsLines(FirstC->text().toStdU16String(), SecondC->text().toStdU16String()));
 }
 
 void TMainForm::CodePageButtonClick()
@@ -152,23 +141,14 @@ void TMainForm::CodePageButtonClick()
     SetCodePageForm->FormIndex = m_table.CodePageIndex;
     SetCodePageForm->setUse(TSetCodePageForm::Use::SetCodePage);
     if (m_dialogs->exec(*SetCodePageForm) == QDialog::Accepted
-        && SetCodePageForm->FormIndex != static_cast<int>(m_table.CodePageIndex)) {
-        const std::uint16_t before = m_table.CodePageIndex;
-        m_table.CodePageIndex = static_cast<std::uint16_t>(SetCodePageForm->FormIndex);
-        UpdateCodePageButton();
-        // Save writes in this code page, so the table no longer matches its file.
-        if (m_table.tabCount() > 0) {
-            m_history.recordCodePage(u"Set Code Page", before, m_table.CodePageIndex);
-            m_table.TableSaved = false;
-            UpdateCaption(false);
-        }
-    }
+        && SetCodePageForm->FormIndex != static_cast<int>(m_table.CodePageIndex))
+        m_document.setCodePageIndex(static_cast<std::uint16_t>(SetCodePageForm->FormIndex));
     SetCodePageForm->FormIndex = remembered;
 }
 
 void TMainForm::CodePageFillClick()
 {
-    if (!shownBlock())
+    if (shownGrid() < 0)
         return;
     SetCodePageForm->setUse(TSetCodePageForm::Use::CodePageFill);
     if (m_dialogs->exec(*SetCodePageForm) != QDialog::Accepted)

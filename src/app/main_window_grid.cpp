@@ -20,7 +20,7 @@ namespace tabrix {
 
 void TMainForm::wireGrid()
 {
-    GridImage->setTable(&m_table);
+    GridImage->setDocument(&m_document);
     connect(GridImage, &TGridImage::OnMouseDown, this, &TMainForm::GridImageMouseDown);
     connect(GridImage, &TGridImage::OnMouseUp, this, &TMainForm::GridImageMouseDown);
     connect(GridImage, &TGridImage::OnMouseMove, this, &TMainForm::GridImageMouseMove);
@@ -79,13 +79,14 @@ void TMainForm::GridImageMouseMove()
 void TMainForm::GridImageTextChanged()
 {
     UpdateCellInfo(GridImage->CSC());
-    m_table.TableSaved = false;
-    UpdateCaption(false);
+    // Text typed in the in-place editor goes into the cell when the editor closes; until then the
+    // table counts as modified all the same.
+    if (GridImage->Editing())
+        m_document.markModified();
 }
 
 void TMainForm::GridImageSetEditText(int cell, const QString& /*value*/)
 {
-    UpdateFileCommands(true);
     UpdateCellInfo(cell);
 }
 
@@ -94,16 +95,9 @@ void TMainForm::MoveRightClick() { moveCells(1); }
 void TMainForm::MoveUpClick() { moveCells(2); }
 void TMainForm::MoveDownClick() { moveCells(3); }
 
-// A move that changed texts changes what Save writes, so the table is marked modified.
 void TMainForm::moveCells(int direction)
 {
-    if (!GridImage->MoveSelectedCells(direction).textsChanged)
-        return;
-    static constexpr const char16_t* steps[] = {u"Move Cells To Left", u"Move Cells To Right", u"Move Cells To Up",
-                                                u"Move Cells To Down"};
-    recordCellChanges(steps[direction]);
-    m_table.TableSaved = false;
-    UpdateCaption(false);
+    (void)GridImage->MoveSelectedCells(direction);
 }
 
 void TMainForm::UpdateCellInfo(int cell)

@@ -64,18 +64,12 @@ void TMainForm::wireHistory()
     connect(GoToCodeItem, &QAction::triggered, this, &TMainForm::GoToCodeClick);
     qApp->installEventFilter(new FieldUndoKeys(this));
 
-    // What the grid changes: a run of typing, the in-place editor's text; a click ends a run.
-    connect(GridImage, &TGridImage::OnTextChanged, this, [this] { recordCellChanges(u"Typing", true); });
-    connect(GridImage, &TGridImage::OnSetEditText, this, [this] { recordCellChanges(u"Edit Cell"); });
-    connect(GridImage, &TGridImage::OnMouseDown, this, [this] { m_history.endRun(); });
+    // A click on the grid ends a run of typing.
+    connect(GridImage, &TGridImage::OnMouseDown, this, [this] { m_document.endRun(); });
     // Edits of a list join until the focus leaves it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
         if (old && (old == Memorazr || old == Memookon || old == OtherMemo))
-            m_history.endRun();
-    });
-    connect(this, &TMainForm::tableChanged, this, [this] {
-        updateUndoActions();
-        m_matchesStale = true;
+            m_document.endRun();
     });
 
     // The find bar stands under the grid, in the column of the tab row, as wide as the tab row.
@@ -97,39 +91,6 @@ void TMainForm::wireHistory()
     updateUndoActions();
 }
 
-// ---- recording ------------------------------------------------------------------------------------
-
-void TMainForm::watchShownBlock()
-{
-    const int grid = GridImage->isHidden() ? -1 : GridImage->CurGrid();
-    if (grid != m_shownBeforeGrid)
-        m_history.endRun();   // another tab: a run of typing ends
-    m_shownBeforeGrid = grid >= 0 && grid < static_cast<int>(m_table.Grids().size()) ? grid : -1;
-    m_shownBefore = m_shownBeforeGrid >= 0 ? m_table.grid(m_shownBeforeGrid) : TGrid();
-}
-
-// The shown block as it is against the block as the history last saw it: what a cell command
-// changed, whichever command it was.
-void TMainForm::recordCellChanges(std::u16string_view step, bool typing)
-{
-    if (m_shownBeforeGrid >= 0 && m_shownBeforeGrid < static_cast<int>(m_table.Grids().size())) {
-        m_history.recordCells(std::u16string(step), m_shownBeforeGrid,
-                              CellChanges::between(m_shownBefore, m_table.grid(m_shownBeforeGrid)), typing);
-        m_shownBefore = m_table.grid(m_shownBeforeGrid);
-    }
-    if (!typing)
-        m_history.endRun();
-    m_matchesStale = true;
-    updateUndoActions();
-}
-
-void TMainForm::recordListEdit(TableList list, std::u16string before)
-{
-    static constexpr const char16_t* names[] = {u"Edit CRLF Codes", u"Edit String Terminators", u"Edit Extra List"};
-    m_history.recordList(names[static_cast<int>(list)], list, std::move(before), listText(m_table, list), true);
-    updateUndoActions();
-}
-
 // ---- undo and redo ------------------------------------------------------------------------------------
 
 void TMainForm::UndoClick() { applyStep(false); }
@@ -140,21 +101,18 @@ void TMainForm::applyStep(bool redo)
     // An open editor's text is a change of its own, taken first.
     if (GridImage->Editing())
         GridImage->HideEdit();
-    if (redo ? !m_history.canRedo() : !m_history.canUndo())
+    const EditHistory& history = m_document.history();
+    if (redo ? !history.canRedo() : !history.canUndo())
         return;
-    const StepPlace place = redo ? m_history.redo(m_table) : m_history.undo(m_table);
+    const StepPlace place = redo ? m_document.redo() : m_document.undo();
     showCells(place.tab, place.cells);
-    UpdateCodePageButton();
-    m_table.TableSaved = m_history.atSavedState();
-    UpdateFileCommands(!m_table.TableSaved);
-    updateUndoActions();
 }
 
 // The tab shown, and on a block the cells selected, drawn once.
 void TMainForm::showCells(int tab, const CellSet& cells)
 {
     if (tab >= 0 && tab < m_table.tabCount())
-        m_table.setCurrentTab(tab);
+        m_document.setCurrentTab(tab);
     if (cells.any()) {
         GridSelection& selection = GridImage->selection();
         selection.reset();
@@ -180,8 +138,9 @@ void TMainForm::updateUndoActions()
         action->setText(text);
         action->setToolTip(QStringLiteral("%1 (%2)").arg(text, action->shortcut().toString(QKeySequence::NativeText)));
     };
-    update(UndoItem, QStringLiteral("Undo"), m_history.canUndo(), m_history.undoName());
-    update(RedoItem, QStringLiteral("Redo"), m_history.canRedo(), m_history.redoName());
+    const EditHistory& history = m_document.history();
+    update(UndoItem, QStringLiteral("Undo"), history.canUndo(), history.undoName());
+    update(RedoItem, QStringLiteral("Redo"), history.canRedo(), history.redoName());
 }
 
 // ---- find and go to -------------------------------------------------------------------------------------

@@ -126,6 +126,24 @@ void TMainForm::specialTextsChanged()
     emit tableChanged();
 }
 
+void TMainForm::cellsChanged(int grid, const CellSet& /*cells*/)
+{
+    if (grid == GridImage->CurGrid())
+        UpdateCellInfo(GridImage->CSC());
+    m_matchesStale = true;
+    emit tableChanged();
+}
+
+// The file, the code page, the saved mark or the history changed.
+void TMainForm::documentChanged()
+{
+    UpdateFileCommands(m_document.modified());
+    UpdateCodePageButton();
+    updateUndoActions();
+    m_matchesStale = true;
+    emit tableChanged();
+}
+
 void TMainForm::memoEdited()
 {
     if (m_syncingTexts)
@@ -134,13 +152,10 @@ void TMainForm::memoEdited()
     const auto* memo = qobject_cast<const QPlainTextEdit*>(sender());
     const TableList list = memo == Memorazr ? TableList::LineBreaks
                          : memo == Memookon ? TableList::Terminators : TableList::ExtraList;
-    std::u16string before = listText(m_table, list);
-    setListText(m_table, list, modelText(memo));
-    m_syncingTexts = false;
-    recordListEdit(list, std::move(before));
+    static constexpr const char16_t* steps[] = {u"Edit CRLF Codes", u"Edit String Terminators", u"Edit Extra List"};
     // Any change of a list (typing, paste, cut, "Sort", "Clear", "Cancel") is a change Save writes.
-    m_table.TableSaved = false;
-    UpdateCaption(false);
+    m_document.setList(list, modelText(memo), steps[static_cast<int>(list)], true);
+    m_syncingTexts = false;
 }
 
 void TMainForm::ShowActiveTab(bool syncSelector)
@@ -175,12 +190,15 @@ void TMainForm::ShowActiveTab(bool syncSelector)
     EmptyCellBox->setVisible(extra);
     OtherMemo->setVisible(extra);
     UpdateCellInfo(GridImage->CSC());
-    watchShownBlock();
+    // Another block shown: a run of typing ends.
+    if (GridImage->CurGrid() != m_shownGrid)
+        m_document.endRun();
+    m_shownGrid = GridImage->CurGrid();
 }
 
 void TMainForm::TntPageControlChange(int tab)
 {
-    m_table.setCurrentTab(tab);
+    m_document.setCurrentTab(tab);
     ShowActiveTab(true);
 }
 
@@ -188,7 +206,7 @@ void TMainForm::SelectTabSelect(int index)
 {
     if (index < 0 || index >= m_table.tabCount())
         return;
-    m_table.setCurrentTab(index);
+    m_document.setCurrentTab(index);
     ShowActiveTab(false);
 }
 
@@ -197,7 +215,7 @@ void TMainForm::SelectTabChange(const QString& text)
     const int tab = findCaption(m_table, text.toStdU16String());
     if (tab < 0)
         return;
-    m_table.setCurrentTab(tab);
+    m_document.setCurrentTab(tab);
     ShowActiveTab(false);
 }
 
@@ -212,7 +230,7 @@ void TMainForm::wireTabCommands()
     connect(chkLE, &QCheckBox::toggled, this, &TMainForm::chkLEClick);
     connect(TabControl, &TabRow::dragOver, this, &TMainForm::TabControlDragOver);
     // The places one drag passes are one step; the next drag of the same tab is another.
-    connect(TabControl, &TabRow::dragEnded, this, [this] { m_history.endRun(); });
+    connect(TabControl, &TabRow::dragEnded, this, [this] { m_document.endRun(); });
     for (QLineEdit* edit : {FirstValue, SecondValue})
         makeHexField(edit, 40);
 }
@@ -229,55 +247,52 @@ void TMainForm::ShowMessage(const Message& message)
     ShowWarningFmt(QString::fromStdU16String(message.format), arguments);
 }
 
-// Every tab command that changed the table shows the current tab again and marks the table
-// modified, so that a close never drops a deleted, renamed or moved tab without asking.
+// The document has marked a changed table modified; the window shows the current tab again.
 void TMainForm::finishTabCommand(const TabCommandResult& result)
 {
     if (result.message)
         ShowMessage(*result.message);
-    if (!result.changed)
-        return;
-    ShowActiveTab(true);
-    UpdateFileCommands(true);
+    if (result.changed)
+        ShowActiveTab(true);
 }
 
 void TMainForm::AddTabButtonClick()
 {
     const std::u16string first = FirstValue->text().toStdU16String();
     const std::u16string second = SecondValue->text().toStdU16String();
-    finishTabCommand(AddTableBlocks(m_table, m_history, {first, second, chkLE->isChecked()}));
+    finishTabCommand(m_document.addTableBlocks({first, second, chkLE->isChecked()}));
 }
 
 void TMainForm::AddLexmoraButtonClick()
 {
-    finishTabCommand(AddLexmoraCodes(m_table, m_history));
+    finishTabCommand(m_document.addLexmoraCodes());
 }
 
 void TMainForm::AddOthersClick()
 {
-    finishTabCommand(AddExtraList(m_table, m_history));
+    finishTabCommand(m_document.addExtraList());
 }
 
 void TMainForm::ChangeTabButtonClick()
 {
     const std::u16string first = FirstValue->text().toStdU16String();
     const std::u16string second = SecondValue->text().toStdU16String();
-    finishTabCommand(ChangeType(m_table, m_history, {first, second, chkLE->isChecked()}));
+    finishTabCommand(m_document.changeType({first, second, chkLE->isChecked()}));
 }
 
 void TMainForm::DeleteActiveButtonClick()
 {
-    finishTabCommand(DeleteActive(m_table, m_history));
+    finishTabCommand(m_document.deleteActive());
 }
 
 void TMainForm::DelAllTabsClick()
 {
-    finishTabCommand(DeleteAll(m_table, m_history));
+    finishTabCommand(m_document.deleteAll());
 }
 
 void TMainForm::TabControlDragOver(int over)
 {
-    finishTabCommand(DragTab(m_table, m_history, over));
+    finishTabCommand(m_document.dragTab(over));
 }
 
 // "Invert" writes the varying byte first, so each "**" stands in front of its edit.

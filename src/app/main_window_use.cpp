@@ -3,7 +3,6 @@
 #include "app/main_window.h"
 
 #include "grid/ui/grid_image.h"
-#include "use/table_file.h"
 #include "use/ui/check_table_dialog.h"
 #include "use/ui/test_on_file_dialog.h"
 
@@ -13,13 +12,10 @@ namespace tabrix {
 // listed and every finding names its line.
 std::vector<Finding> TMainForm::checkOpenTable() const
 {
-    if (m_table.TableSaved && !m_table.TableFileName.empty() && m_table.CodePageIndex < CodePages.size()) {
+    if (!m_document.modified()) {
         TableModel fromFile;
-        fromFile.options = m_table.options;
         TableFile file;
-        if (openTableFile(std::filesystem::path(m_table.TableFileName), CodePages[m_table.CodePageIndex].CodePage,
-                          fromFile, file, nullptr)
-            && fromFile.tabCaptions() == m_table.tabCaptions())
+        if (m_document.readFileAgain(file, fromFile) && fromFile.tabCaptions() == m_table.tabCaptions())
             return checkTable(fromFile, &file);
     }
     return checkTable(m_table);
@@ -29,7 +25,7 @@ void TMainForm::showFinding(int tab, int cell)
 {
     if (tab < 0 || tab >= m_table.tabCount())
         return;
-    m_table.setCurrentTab(tab);
+    m_document.setCurrentTab(tab);
     ShowActiveTab(true);
     if (cell < 0 || !m_table.isBlockTab(tab))
         return;

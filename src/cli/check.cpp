@@ -58,11 +58,11 @@ int check(const Args& args)
     if (source.table.empty())
         return fail(std::string("expected TABLE\n") + kUsage);
 
-    TableModel table;
+    TableDocument document;
     TableFile file;
-    if (!source.open(table, file, error))
+    if (!source.open(document, error, &file))
         return fail(error);
-    const std::vector<Finding> findings = checkTable(table, &file);
+    const std::vector<Finding> findings = checkTable(document.table(), &file);
 
     if (json) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();

@@ -45,7 +45,8 @@ const CommandHelp convertHelp{
 
 int convert(const Args& args)
 {
-    TableModel table;
+    TableDocument document;
+    bool littleEndian = false;
     std::optional<std::uint16_t> fromCodePage;
     std::optional<std::uint16_t> codePage;
     bool force = false;
@@ -57,7 +58,7 @@ int convert(const Args& args)
         if (takesValue && i + 1 >= args.size())
             return fail("missing value after " + arg + "\n" + kUsage);
         if (arg == "--little-endian") {
-            table.options.littleEndian = true;
+            littleEndian = true;
         } else if (arg == "--force") {
             force = true;
         } else if (arg == "--from-codepage" || arg == "--codepage") {
@@ -69,11 +70,11 @@ int convert(const Args& args)
         } else if (arg == "--write-codepage") {
             const std::string& value = args[++i];
             if (value == "always")
-                table.options.writeCodePage = WriteCodePage::Always;
+                document.options().writeCodePage = WriteCodePage::Always;
             else if (value == "lexmora")
-                table.options.writeCodePage = WriteCodePage::IfLexmoraCodes;
+                document.options().writeCodePage = WriteCodePage::IfLexmoraCodes;
             else if (value == "never")
-                table.options.writeCodePage = WriteCodePage::Never;
+                document.options().writeCodePage = WriteCodePage::Never;
             else
                 return fail("--write-codepage takes always, lexmora or never, not '" + value + "'");
         } else if (arg.starts_with("--")) {
@@ -88,10 +89,9 @@ int convert(const Args& args)
         return fail(std::string("expected IN and OUT\n") + kUsage);
 
     std::string error;
-    std::uint16_t readIn = 0;
-    if (!readTable("convert", files[0], fromCodePage.value_or(0), table, readIn, error))
+    if (!readTable("convert", files[0], {fromCodePage.value_or(0), littleEndian}, document, error))
         return fail(error);
-    return writeTable("convert", table, files[1], *codePage, force);
+    return writeTable("convert", document, files[1], *codePage, force);
 }
 
 } // namespace tabrix::cli

@@ -66,10 +66,10 @@ int decode(const Args& args)
     if (dataFile.empty())
         return fail(std::string("expected FILE\n") + kUsage);
 
-    TableModel table;
-    TableFile file;
-    if (!source.open(table, file, error))
+    TableDocument document;
+    if (!source.open(document, error))
         return fail(error);
+    const TableModel& table = document.table();
     std::string bytes;
     if (!readFileBytes(dataFile, bytes, &error))
         return fail(error);

@@ -3,9 +3,8 @@
 #include "cli/commands.h"
 #include "document/hex.h"
 #include "document/table_model.h"
-#include "document/table_reader.h"
+#include "document/table_document.h"
 #include "text/codepage.h"
-#include "text/cp_string_list.h"
 #include "text/line_list.h"
 #include "text/utf.h"
 
@@ -78,13 +77,13 @@ const CommandHelp dumpHelp{
 
 int dump(const Args& args)
 {
-    TableModel table;
+    bool littleEndian = false;
     std::string fileName;
     std::uint16_t codePage = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--little-endian") {
-            table.options.littleEndian = true;
+            littleEndian = true;
         } else if (arg == "--codepage") {
             if (i + 1 == args.size() || !parseCodePageArgument(args[i + 1], codePage)) {
                 std::cerr << "tabrix-cli dump: --codepage needs a code page number (0 to 65535)\n";
@@ -108,21 +107,15 @@ int dump(const Args& args)
     }
 
     // As the editor opens a table: detection unless a code page is forced.
-    TCPStringList file;
+    TableDocument document;
     std::string error;
-    if (!file.LoadFromFl(fileName, codePage, &error)) {
+    if (!document.open(fileName, {codePage, littleEndian}, &error)) {
         std::cerr << "tabrix-cli: " << error << '\n';
         return 2;
     }
-    const std::vector<std::size_t> ignored = ReadTableLines(table, file.lines);
-
-    nlohmann::ordered_json doc = tableJson(table, file.LastCodePage);
-    if (!ignored.empty()) {
-        nlohmann::ordered_json lineNumbers = nlohmann::ordered_json::array();
-        for (const std::size_t index : ignored)
-            lineNumbers.push_back(index + 1 + file.SkippedLines);
-        doc["ignoredLines"] = std::move(lineNumbers);
-    }
+    nlohmann::ordered_json doc = tableJson(document.table(), document.readCodePage());
+    if (!document.ignoredLines().empty())
+        doc["ignoredLines"] = document.ignoredLines();
     std::cout << doc.dump(2) << '\n';
     return 0;
 }

@@ -92,10 +92,10 @@ int encode(const Args& args)
     if (text.has_value() == textFile.has_value())
         return fail(std::string("give either --text or --text-file\n") + kUsage);
 
-    TableModel table;
-    TableFile file;
-    if (!source.open(table, file, error))
+    TableDocument document;
+    if (!source.open(document, error))
         return fail(error);
+    const TableModel& table = document.table();
     std::u16string input;
     if (textFile) {
         std::string bytes;

@@ -102,7 +102,8 @@ const CommandHelp fillHelp{
 
 int fill(const Args& args)
 {
-    TableModel table;
+    TableDocument document;
+    bool littleEndian = false;
     std::optional<std::uint16_t> fromCodePage;
     std::optional<std::uint16_t> codePage;
     std::optional<std::uint16_t> charsCodePage;
@@ -120,7 +121,7 @@ int fill(const Args& args)
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--little-endian") {
-            table.options.littleEndian = true;
+            littleEndian = true;
             continue;
         }
         if (arg == "--force") {
@@ -188,8 +189,7 @@ int fill(const Args& args)
         return fail("--tab takes a block tab's caption (81**, **, **81), not '" + *caption + "'");
 
     std::string error;
-    std::uint16_t readIn = 0;
-    if (!readTable("fill", files[0], fromCodePage.value_or(0), table, readIn, error))
+    if (!readTable("fill", files[0], {fromCodePage.value_or(0), littleEndian}, document, error))
         return fail(error);
 
     std::u16string source;
@@ -206,28 +206,29 @@ int fill(const Args& args)
         source = CodePageFillText(*charsCodePage, code.code);
     }
 
-    int tab = findCaption(table, captionText);
+    int tab = findCaption(document.table(), captionText);
     if (tab < 0) {
-        const TabCommandResult added = AddTableBlocks(table, *input);
+        const TabCommandResult added = document.addTableBlocks(*input);
         if (added.message)
             return fail(toUtf8(added.message->text()));
-        tab = table.tabCount() - 1;
+        tab = document.table().tabCount() - 1;
     }
-    TGrid& block = table.grid(table.GridOfTab(tab));
-    const TGrid before = block;
     int first = 0;
     while (!cells[static_cast<std::size_t>(first)])
         ++first;
     int anchor = first;
-    FillFromText({cells, anchor, first}, block, emptyChar, fromUtf8(perCell), source);
-    // A list that names one cell still means exactly that cell, not a run from it.
-    if (list) {
-        for (int c = 0; c < kGridCells; ++c) {
-            if (!cells[static_cast<std::size_t>(c)])
-                block.setCell(c, before.cell(c));
+    document.changeCells(u"Fill Cells", document.table().GridOfTab(tab), [&](TGrid& block) {
+        const TGrid before = block;
+        FillFromText({cells, anchor, first}, block, emptyChar, fromUtf8(perCell), source);
+        // A list that names one cell still means exactly that cell, not a run from it.
+        if (list) {
+            for (int c = 0; c < kGridCells; ++c) {
+                if (!cells[static_cast<std::size_t>(c)])
+                    block.setCell(c, before.cell(c));
+            }
         }
-    }
-    return writeTable("fill", table, files[1], codePage.value_or(readIn), force);
+    });
+    return writeTable("fill", document, files[1], codePage.value_or(document.readCodePage()), force);
 }
 
 } // namespace tabrix::cli

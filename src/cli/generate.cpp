@@ -1,6 +1,7 @@
 // tabrix-cli generate: the complete table of a byte code page, written as the editor saves it.
 
 #include "cli/commands.h"
+#include "document/table_document.h"
 #include "document/table_model.h"
 #include "document/table_writer.h"
 #include "use/code_page_table.h"
@@ -63,24 +64,26 @@ int generate(const Args& args)
     if (outFile.empty())
         return fail(std::string("expected OUT\n") + kUsage);
 
-    TableModel table;
+    TableDocument document;
     std::string error;
-    if (!generateCodePageTable(*codePage, table, &error))
+    bool generated = false;
+    document.buildTable([&](TableModel& table) { generated = generateCodePageTable(*codePage, table, &error); });
+    if (!generated)
         return fail(error);
     // The identifier line lets a table saved in a byte code page open in it again.
-    table.options.writeCodePage = WriteCodePage::Always;
-    bool declined = false;
+    document.options().writeCodePage = WriteCodePage::Always;
     const ConfirmLostCharacters confirm = [&](const TLCA& lost, bool) {
         std::cerr << "tabrix-cli generate: code page " << codePageOut << " cannot hold " << lost.size()
                   << " characters of code page " << *codePage << "; nothing written. The first:\n";
         for (std::size_t i = 0; i < lost.size() && i < 10; ++i)
             std::cerr << toUtf8(lost[i].tab) << '\t' << toUtf8(lost[i].cell) << '\t' << toUtf8(lost[i].character) << '\n';
-        declined = true;
         return ModalResult::No;
     };
-    if (!SaveTable(table, fromUtf8(outFile), false, codePageOut, confirm, &error))
-        return fail(error);
-    return declined ? 3 : 0;
+    switch (document.save(fromUtf8(outFile), codePageOut, false, confirm, &error)) {
+    case SaveOutcome::Saved: return 0;
+    case SaveOutcome::Declined: return 3;
+    default: return fail(error);
+    }
 }
 
 } // namespace tabrix::cli

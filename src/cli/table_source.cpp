@@ -26,14 +26,13 @@ bool TableSource::take(const Args& args, std::size_t& i, std::string& error)
     return true;
 }
 
-bool TableSource::open(TableModel& model, TableFile& file, std::string& error) const
+bool TableSource::open(TableDocument& document, std::string& error, TableFile* keepLines) const
 {
     if (table.empty()) {
         error = "--table is required";
         return false;
     }
-    model.options.littleEndian = littleEndian;
-    return openTableFile(table, fromCodePage, model, file, &error);
+    return document.open(table, {fromCodePage, littleEndian}, &error, keepLines);
 }
 
 std::optional<std::uint64_t> parseByteCount(const std::string& text)

@@ -2,8 +2,7 @@
 // The options every command that puts a table to work shares: which table, and how to read it.
 
 #include "cli/commands.h"
-#include "document/table_model.h"
-#include "use/table_file.h"
+#include "document/table_document.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +20,8 @@ struct TableSource {
     // value). Returns false when args[i] is none of them; sets *error when it is one but is wrong.
     bool take(const Args& args, std::size_t& i, std::string& error);
 
-    // Reads the table as the editor opens it.
-    [[nodiscard]] bool open(TableModel& model, TableFile& file, std::string& error) const;
+    // Reads the table as the editor opens it; `keepLines` receives the file's lines.
+    [[nodiscard]] bool open(TableDocument& document, std::string& error, TableFile* keepLines = nullptr) const;
 };
 
 // A byte count or position: decimal, or hexadecimal after "0x".

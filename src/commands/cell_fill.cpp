@@ -2,6 +2,8 @@
 
 #include "commands/cell_fill.h"
 
+#include "document/table_document.h"
+
 #include "document/hex.h"
 #include "document/table_model.h"
 #include "text/cp_string_list.h"
@@ -147,17 +149,16 @@ std::vector<std::u16string> EmptyCellsLines(std::u16string_view first, std::u16s
     return lines;
 }
 
-bool AppendExtraListLines(TableModel& table, const std::vector<std::u16string>& lines)
+bool AppendExtraListLines(TableDocument& document, const std::vector<std::u16string>& lines)
 {
     if (lines.empty())
         return false;
-    std::u16string text = table.OtherMemo();
+    std::u16string text = document.table().OtherMemo();
     if (!text.empty() && text.back() != u'\n' && text.back() != u'\r')
         text += u"\r\n";
     for (const std::u16string& line : lines)
         text.append(line).append(u"\r\n");
-    table.setOtherMemo(std::move(text));
-    table.TableSaved = false;
+    document.setList(TableList::ExtraList, std::move(text), u"Create Empty Cells", false);
     return true;
 }
 

@@ -16,6 +16,7 @@
 namespace tabrix {
 
 class TGrid;
+class TableDocument;
 class TableModel;
 
 // The characters-per-cell field: empty counts as 1, a text that is not a whole number as 254,
@@ -76,8 +77,8 @@ extern const std::vector<FillPreset> kFillPresets;
 // one field holds text; none when both are empty, their lengths differ or one is not hexadecimal.
 [[nodiscard]] std::vector<std::u16string> EmptyCellsLines(std::u16string_view first, std::u16string_view last);
 
-// Appends the lines to the Extra List as one change and marks the table modified; false (and
-// nothing changed) when there are none.
-bool AppendExtraListLines(TableModel& table, const std::vector<std::u16string>& lines);
+// Appends the lines to the Extra List as one step, "Create Empty Cells"; false (and nothing
+// changed) when there are none.
+bool AppendExtraListLines(TableDocument& document, const std::vector<std::u16string>& lines);
 
 } // namespace tabrix

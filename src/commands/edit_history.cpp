@@ -674,7 +674,6 @@ TabCommandResult DeleteActive(TableModel& table, EditHistory& history)
     step->hold(std::move(run));
     history.m_runOpen = false;
     history.push(std::move(step));
-    table.TableSaved = false;
     return {true, std::nullopt};
 }
 
@@ -688,7 +687,6 @@ TabCommandResult DeleteAll(TableModel& table, EditHistory& history)
     step->hold(takeAll(table));
     history.m_runOpen = false;
     history.push(std::move(step));
-    table.TableSaved = false;
     return {true, std::nullopt};
 }
 

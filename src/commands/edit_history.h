@@ -17,8 +17,6 @@
 
 namespace tabrix {
 
-using CellSet = std::bitset<TGrid::kCells>;
-
 // The texts a command changed in one block: which cells, and each one's text before and after,
 // all in one buffer.
 class CellChanges {

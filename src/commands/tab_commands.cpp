@@ -22,9 +22,8 @@ TabCommandResult tabExists(std::u16string caption)
     return refuse(kTabExistsMessage, {std::move(caption)});
 }
 
-TabCommandResult changed(TableModel& table)
+TabCommandResult changed(TableModel& /*table*/)
 {
-    table.TableSaved = false;
     return {true, std::nullopt};
 }
 

@@ -31,7 +31,7 @@ struct Message {
 };
 
 // What a tab command did. `changed`: the window shows the current tab again and the table is
-// marked modified (the command has set TableSaved to false).
+// marked modified.
 struct TabCommandResult {
     bool changed = false;
     std::optional<Message> message;

@@ -8,6 +8,36 @@
 
 namespace tabrix {
 
+template <class Call>
+void TableModel::notify(Call call)
+{
+    // A copy: an observer may come or go while it is being told.
+    const std::vector<TableObserver*> observers = m_observers;
+    for (TableObserver* observer : observers)
+        call(*observer);
+}
+
+void TableModel::addObserver(TableObserver* observer)
+{
+    if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void TableModel::removeObserver(TableObserver* observer)
+{
+    std::erase(m_observers, observer);
+}
+
+void TableModel::notifyCellsChanged(int grid, const CellSet& cells)
+{
+    notify([&](TableObserver& o) { o.cellsChanged(grid, cells); });
+}
+
+void TableModel::notifyDocumentChanged()
+{
+    notify([&](TableObserver& o) { o.documentChanged(); });
+}
+
 // Texts of up to two code units (almost every cell of a real table) live in their slot; longer
 // ones in one buffer per block. Overwriting a long text leaves its old copy behind as garbage,
 // and the buffer is compacted once garbage outweighs live text, so a write costs amortised
@@ -206,8 +236,7 @@ void TableModel::setCurrentTab(int t)
     if (t == m_currentTab)
         return;
     m_currentTab = t;
-    if (m_observer)
-        m_observer->currentTabChanged(t);
+    notify([&](TableObserver& o) { o.currentTabChanged(t); });
 }
 
 bool TableModel::isBlockTab(int t) const
@@ -288,8 +317,7 @@ void TableModel::AppendTabs(TArrayOfWideString captions)
     else
         m_captions.insert(m_captions.end(), std::make_move_iterator(captions.begin()),
                           std::make_move_iterator(captions.end()));
-    if (m_observer)
-        m_observer->tabsAppended(first, tabCount() - first);
+    notify([&](TableObserver& o) { o.tabsAppended(first, tabCount() - first); });
     if (m_currentTab == -1)
         setCurrentTab(0);
 }
@@ -331,8 +359,7 @@ void TableModel::ResetTable()
         return;
     m_captions.clear();
     m_currentTab = -1;
-    if (m_observer)
-        m_observer->tabsCleared();
+    notify([&](TableObserver& o) { o.tabsCleared(); });
     m_grids.clear();
     m_grids.shrink_to_fit();
     ResetExtraList();
@@ -370,8 +397,7 @@ TableModel::RemovedTab TableModel::removeTab(int t)
         m_currentTab = std::max(t - 1, 0);
     else if (m_currentTab > t)
         --m_currentTab;
-    if (m_observer)
-        m_observer->tabRemoved(t);
+    notify([&](TableObserver& o) { o.tabRemoved(t); });
     return removed;
 }
 
@@ -385,8 +411,7 @@ void TableModel::renameTab(int t, std::u16string caption)
     if (!isBlockTab(t))
         throw std::invalid_argument("only a block tab can be renamed");
     m_captions[static_cast<std::size_t>(t)] = std::move(caption);
-    if (m_observer)
-        m_observer->tabRenamed(t);
+    notify([&](TableObserver& o) { o.tabRenamed(t); });
 }
 
 void TableModel::moveTab(int t, int d)
@@ -407,8 +432,7 @@ void TableModel::moveTab(int t, int d)
         --m_currentTab;
     else if (t > d && m_currentTab >= d && m_currentTab < t)
         ++m_currentTab;
-    if (m_observer)
-        m_observer->tabMoved(t, d);
+    notify([&](TableObserver& o) { o.tabMoved(t, d); });
 }
 
 // The special indices follow the move; a moved block goes to the place among the blocks that its
@@ -439,8 +463,7 @@ void TableModel::MoveBlock(int t, int d)
 
 void TableModel::notifyTexts()
 {
-    if (m_observer)
-        m_observer->specialTextsChanged();
+    notify([&](TableObserver& o) { o.specialTextsChanged(); });
 }
 
 } // namespace tabrix

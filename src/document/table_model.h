@@ -3,6 +3,7 @@
 // their texts, and the document state around them. One object, read and changed by every view.
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,6 +49,9 @@ private:
     std::unique_ptr<Store> m_store;
 };
 
+// A set of the 256 cells of one block.
+using CellSet = std::bitset<TGrid::kCells>;
+
 enum class WriteCodePage { Always, IfLexmoraCodes, Never };
 
 // The menu options that change how a table is read and written.
@@ -57,7 +61,7 @@ struct TableOptions {
     WriteCodePage writeCodePage = WriteCodePage::IfLexmoraCodes;
 };
 
-// Told of every change of the tab list and the special texts, so that a view can mirror them.
+// Told of every change of the table, so that a view can mirror it.
 class TableObserver {
 public:
     virtual ~TableObserver() = default;
@@ -70,6 +74,10 @@ public:
     virtual void tabMoved(int /*from*/, int /*to*/) {}
     virtual void currentTabChanged(int /*tab*/) {}
     virtual void specialTextsChanged() {}
+    // Texts of these cells of block `grid` changed.
+    virtual void cellsChanged(int /*grid*/, const CellSet& /*cells*/) {}
+    // The file, its code page, the saved mark or the history changed.
+    virtual void documentChanged() {}
 };
 
 class TableModel {
@@ -134,15 +142,20 @@ public: // changes of one tab; each keeps the invariants and tells the observer 
     // Entry t moves to position d; blocks and special indices follow, the current tab stays current.
     void moveTab(int t, int d);
 
-public: // document state
+public: // document state; the table document keeps the file name and code page index
     std::u16string TableFileName;
-    bool TableSaved = true;
     std::uint16_t CodePageIndex = 0;
     TableOptions options;
 
-    void setObserver(TableObserver* observer) { m_observer = observer; }
+    void addObserver(TableObserver* observer);
+    void removeObserver(TableObserver* observer);
+    // For the changes made outside the model's own operations (a block's cells, the document).
+    void notifyCellsChanged(int grid, const CellSet& cells);
+    void notifyDocumentChanged();
 
 private:
+    template <class Call>
+    void notify(Call call);
     void notifyTexts();
     void RemoveBlock(int g);
     void MoveBlock(int t, int d);
@@ -157,7 +170,7 @@ private:
     std::u16string m_extraList;
     std::u16string m_firstC;
     std::u16string m_secondC;
-    TableObserver* m_observer = nullptr;
+    std::vector<TableObserver*> m_observers;
 };
 
 } // namespace tabrix

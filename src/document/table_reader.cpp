@@ -232,4 +232,12 @@ std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines
     return ignored;
 }
 
+bool ReaderTakesLine(std::u16string_view line, bool littleEndian)
+{
+    TableModel scratch;
+    scratch.options.littleEndian = littleEndian;
+    ReadTableLines(scratch, LineList{line});
+    return scratch.tabCount() > 0;
+}
+
 } // namespace tabrix

@@ -4,6 +4,7 @@
 #include "text/line_list.h"
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 namespace tabrix {
@@ -17,5 +18,8 @@ class TableModel;
 // not kept: neither entries, code list lines, the section mark nor empty lines; and after them
 // the lines a NUL cut off (LineList::linesCutOff).
 std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines);
+
+// Whether the reader, given this line alone, reads anything from it.
+[[nodiscard]] bool ReaderTakesLine(std::u16string_view line, bool littleEndian);
 
 } // namespace tabrix

@@ -225,25 +225,21 @@ std::string TableFileBytes(const TableModel& table, std::uint16_t codePage)
     return bytes.finish();
 }
 
-bool SaveTable(TableModel& table, const std::u16string& fileName, bool closing, std::uint16_t codePage,
-               const ConfirmLostCharacters& confirm, std::string* error)
+SaveOutcome SaveTable(const TableModel& table, const std::filesystem::path& fileName, bool closing,
+                      std::uint16_t codePage, const ConfirmLostCharacters& confirm, std::string* error)
 {
     const TLCA lost = FindLostCharacters(table, codePage);
     if (!lost.empty()) {
         // Without someone to ask, nothing may be lost silently.
         const ModalResult answer = confirm ? confirm(lost, closing) : ModalResult::Cancel;
         if (answer == ModalResult::Cancel)
-            return false;
+            return SaveOutcome::Cancelled;
         if (answer == ModalResult::No)
-            return true;
+            return SaveOutcome::Declined;
     }
-
-    if (!writeFileSafely(std::filesystem::path(fileName), TableFileBytes(table, codePage), error))
-        return false;
-
-    table.TableFileName = fileName;
-    table.TableSaved = true;
-    return true;
+    if (!writeFileSafely(fileName, TableFileBytes(table, codePage), error))
+        return SaveOutcome::Failed;
+    return SaveOutcome::Saved;
 }
 
 } // namespace tabrix

@@ -47,12 +47,17 @@ void BuildTableLines(const TableModel& table, LineList& lines);
 // The bytes SaveTable writes for the table in codePage: mark or identifier line, then the lines.
 [[nodiscard]] std::string TableFileBytes(const TableModel& table, std::uint16_t codePage);
 
-// Saves the table in codePage. Returns false when the caller must stop: the user cancelled, or
-// the file could not be written (then *error says why and the file on disk is as it was).
-// Returns true when saved, or when the user answered No (nothing written). Sets TableFileName
-// and TableSaved only after a successful write.
-[[nodiscard]] bool SaveTable(TableModel& table, const std::u16string& fileName, bool closing,
-                             std::uint16_t codePage, const ConfirmLostCharacters& confirm,
-                             std::string* error = nullptr);
+enum class SaveOutcome {
+    Saved,       // the file holds the table
+    Declined,    // the user answered No to losing characters: nothing written
+    Cancelled,   // the user cancelled: nothing written, the caller stops
+    Failed,      // the file could not be written; *error says why, the file on disk is as it was
+};
+
+// Saves the table in codePage, asking `confirm` before any character is lost (no one to ask:
+// Cancelled). Only the table document calls it; it sets the file name and the saved mark.
+[[nodiscard]] SaveOutcome SaveTable(const TableModel& table, const std::filesystem::path& fileName, bool closing,
+                                    std::uint16_t codePage, const ConfirmLostCharacters& confirm,
+                                    std::string* error = nullptr);
 
 } // namespace tabrix

@@ -1,5 +1,7 @@
 #include "text/code_page_catalogue.h"
 
+#include <algorithm>
+
 #include "text/code_page_registry.h"
 #include "text/codepage.h"
 #include "text/utf.h"
@@ -92,6 +94,13 @@ void FillCodePageList(TCodePageList& list, std::uint16_t ansiCodePage, std::uint
 void FillCodePageList(TCodePageList& list)
 {
     FillCodePageList(list, GetACP(), GetOEMCP());
+}
+
+int codePageIndex(const TCodePageList& list, std::uint16_t codePage)
+{
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [codePage](const TCodePageInfo& info) { return info.CodePage == codePage; });
+    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
 }
 
 } // namespace tabrix

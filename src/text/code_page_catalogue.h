@@ -23,6 +23,9 @@ extern const std::array<std::uint16_t, 146> CandidateCodePages;
 // page that cannot be converted, UnicodeCodePageName.
 [[nodiscard]] std::u16string GetCodePageName(std::uint16_t codePage);
 
+// The place of the code page in the list, or -1.
+[[nodiscard]] int codePageIndex(const TCodePageList& list, std::uint16_t codePage);
+
 // The system's two code pages are parameters so that any system's catalogue can be built.
 void FillCodePageList(TCodePageList& list, std::uint16_t ansiCodePage, std::uint16_t oemCodePage);
 void FillCodePageList(TCodePageList& list);   // with GetACP() and GetOEMCP()

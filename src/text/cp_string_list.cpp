@@ -18,6 +18,25 @@ namespace tabrix {
 
 namespace {
 
+// Line breaks (CR LF, CR, LF) inside the bytes that detection consumed. A CR that ends them while
+// an LF follows is not counted: that LF breaks the first decoded line, which then is empty.
+std::size_t lineBreaksIn(std::string_view consumed, std::string_view rest)
+{
+    std::size_t breaks = 0;
+    for (std::size_t i = 0; i < consumed.size(); ++i) {
+        if (consumed[i] == '\n') {
+            ++breaks;
+        } else if (consumed[i] == '\r') {
+            if (i + 1 < consumed.size()) {
+                breaks += consumed[i + 1] == '\n' ? 0 : 1;
+            } else if (rest.empty() || rest[0] != '\n') {
+                ++breaks;
+            }
+        }
+    }
+    return breaks;
+}
+
 constexpr std::uint16_t kDefaultCodePage = 1251;
 
 // Leading spaces, then decimal digits and nothing else; false for anything that is no code page number.
@@ -133,7 +152,7 @@ std::u16string TCPStringList::decodeDetected(std::string_view bytes, bool WithBO
         decodeAs = codePage != 0 ? codePage : detected;
         LastCodePage = decodeAs;
     }
-    SkippedLines = position > 0 && (bytes[0] == 'c' || bytes[0] == 'C') ? 1 : 0;
+    SkippedLines = lineBreaksIn(bytes.substr(0, position), bytes.substr(position));
     return decodeBytes(decodeAs, bytes.substr(position));
 }
 

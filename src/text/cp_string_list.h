@@ -18,7 +18,8 @@ public:
     LineList lines;
     // The code page the last load with detection decoded in: the one passed, or the detected one for 0.
     std::uint16_t LastCodePage = 0;
-    // Lines of the file before lines[0]: 1 when the last load read an identifier line, else 0.
+    // Lines of the file before lines[0]: the line breaks in the mark or identifier line the last
+    // load consumed (1 after an identifier line and its break, else 0).
     // Adding it and 1 to an index into `lines` gives the line number in the file.
     std::size_t SkippedLines = 0;
 

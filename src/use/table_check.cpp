@@ -4,7 +4,7 @@
 #include "document/table_model.h"
 #include "document/table_reader.h"
 #include "use/table_codes.h"
-#include "use/table_file.h"
+#include "document/table_document.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
@@ -73,14 +73,10 @@ std::u16string upperHex(std::u16string_view hex)
     return result;
 }
 
-// Whether the reader, given this line alone, reads anything from it: the reader's own verdict,
-// so that what is reported as ignored is exactly what the reader ignores.
+// The reader's own verdict, so that what is reported as ignored is exactly what the reader ignores.
 bool readerReads(std::u16string_view line, bool littleEndian)
 {
-    TableModel scratch;
-    scratch.options.littleEndian = littleEndian;
-    ReadTableLines(scratch, LineList{line});
-    return scratch.tabCount() > 0;
+    return ReaderTakesLine(line, littleEndian);
 }
 
 bool startsWithAny(std::u16string_view text, std::initializer_list<std::u16string_view> starts)
@@ -131,7 +127,7 @@ struct FileLines {
 void readFileLines(const TableModel& table, const TableFile& file, FileLines& where, std::vector<Finding>& findings)
 {
     const bool littleEndian = table.options.littleEndian;
-    const LineList& lines = file.list.lines;
+    const LineList& lines = file.lines;
     // Entries that did not fill a cell, in file order: the Extra List's lines come from them.
     std::vector<std::pair<std::u16string_view, int>> displaced;
     std::unordered_set<std::u16string> filled;

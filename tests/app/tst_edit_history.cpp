@@ -59,7 +59,7 @@ void TestEditHistory::init()
 
 void TestEditHistory::cleanup()
 {
-    m_window->table().TableSaved = true;   // closes without asking
+    m_window->document().markSaved();   // closes without asking
     delete m_session;
 }
 
@@ -99,7 +99,7 @@ void TestEditHistory::typedFilledAndClearedCellsComeBackByKeys()
     QCOMPARE(cell(0, 0x50) + cell(0, 0x51) + cell(0, 0x52), QString());
     QVERIFY(!m_window->UndoItem->isEnabled());
     QCOMPARE(m_window->windowTitle(), title);   // back as saved: no mark
-    QVERIFY(m_window->table().TableSaved);
+    QVERIFY(!m_window->document().modified());
 
     QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(cell(0, 0x50) + cell(0, 0x51) + cell(0, 0x52), QStringLiteral("xyz"));
@@ -144,7 +144,7 @@ void TestEditHistory::openAndNewEmptyTheHistory()
 {
     click(0x50);
     QTest::keyClicks(m_window->GridImage, QStringLiteral("q"));
-    m_window->table().TableSaved = true;   // nothing to ask before Open
+    m_window->document().markSaved();   // nothing to ask before Open
     QVERIFY(m_window->OpenTable(m_file, true));
     QVERIFY(!m_window->UndoItem->isEnabled());
     QCOMPARE(m_window->history().stepCount(), 0U);

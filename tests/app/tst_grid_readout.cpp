@@ -51,20 +51,21 @@ void TestGridReadout::init()
 
 void TestGridReadout::cleanup()
 {
-    m_window->table().TableSaved = true;   // closes without asking
+    m_window->document().markSaved();   // closes without asking
     delete m_window;
     delete m_dir;
 }
 
 void TestGridReadout::showBlock(const std::u16string& caption)
 {
-    TableModel& table = m_window->table();
-    table.AddGrid();
-    table.AppendTabs({caption});
-    table.grid(0).setCell(0x41, u"A");
-    table.grid(0).setCell(0x42, u"Б");
-    table.TableFileName = m_dir->filePath(QStringLiteral("t.tbl")).toStdU16String();
-    table.setCurrentTab(0);
+    m_window->document().newTable(m_dir->filePath(QStringLiteral("t.tbl")).toStdU16String());
+    m_window->document().buildTable([&](TableModel& table) {
+        table.AddGrid();
+        table.AppendTabs({caption});
+        table.grid(0).setCell(0x41, u"A");
+        table.grid(0).setCell(0x42, u"Б");
+    });
+    m_window->document().setCurrentTab(0);
     m_window->ShowActiveTab(true);
 }
 
@@ -141,9 +142,10 @@ void TestGridReadout::specialTabsAndNoSelectionShowNothing()
     QCOMPARE(m_window->FinalCellValueLabel->text(), QStringLiteral("-"));
 
     click(0x41);
-    TableModel& table = m_window->table();
-    table.SetLexmoraTab(true, 1);
-    table.setCurrentTab(1);
+    m_window->document().buildTable([&](TableModel& table) {
+        table.SetLexmoraTab(true, 1);
+    });
+    m_window->document().setCurrentTab(1);
     m_window->ShowActiveTab(true);
     QVERIFY(m_window->GridImage->isHidden());
     QCOMPARE(m_window->HexValueLabel->text(), QString());
@@ -153,12 +155,11 @@ void TestGridReadout::specialTabsAndNoSelectionShowNothing()
 void TestGridReadout::typingMarksTheTableModified()
 {
     showBlock(u"81**");
-    m_window->UpdateCaption(true);
     click(0x60);
     QVERIFY(!m_window->windowTitle().endsWith(QLatin1Char('*')));
     QTest::keyClicks(m_window->GridImage, QStringLiteral("z"));
     QCOMPARE(m_window->table().grid(0).cell(0x60), u"z");
-    QVERIFY(!m_window->table().TableSaved);
+    QVERIFY(m_window->document().modified());
     QVERIFY(m_window->windowTitle().endsWith(QLatin1Char('*')));
     QCOMPARE(m_window->HexValueLabel->text(), QStringLiteral("8161="));
 }
@@ -169,11 +170,11 @@ void TestGridReadout::movesThatChangeTextsMarkTheTableModified()
     QVERIFY(m_window->MoveRight->isEnabled());
     click(0x60);
     m_window->MoveRight->trigger();   // two empty cells exchange: nothing to save
-    QVERIFY(m_window->table().TableSaved);
+    QVERIFY(!m_window->document().modified());
     click(0x41);
     m_window->MoveRight->trigger();
     QCOMPARE(m_window->table().grid(0).cell(0x42), u"A");
-    QVERIFY(!m_window->table().TableSaved);
+    QVERIFY(m_window->document().modified());
     QVERIFY(m_window->windowTitle().endsWith(QLatin1Char('*')));
 }
 

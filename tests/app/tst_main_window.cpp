@@ -2,6 +2,7 @@
 // without changes, the file commands with their dialogs and questions, choosing tabs.
 
 #include "app/main_window.h"
+#include "commands/cell_commands.h"
 #include "app/tab_row.h"
 #include "window_session.h"
 
@@ -51,12 +52,13 @@ int codePageIndex(const TMainForm& window, int codePage)
 
 void addBlockWithCell(TMainForm& window, const std::u16string& caption, int cell, const std::u16string& text)
 {
-    const int grid = window.table().AddGrid();
-    window.table().AddTabCaption(caption);
-    window.table().grid(grid).setCell(cell, text);
-    window.table().TableSaved = false;
+    window.document().buildTable([&](TableModel& table) {
+        const int grid = table.AddGrid();
+        table.AddTabCaption(caption);
+        table.grid(grid).setCell(cell, text);
+    });
+    window.document().markModified();
     window.ShowActiveTab(true);
-    window.UpdateFileCommands(true);
 }
 
 } // namespace
@@ -235,8 +237,11 @@ void TestMainWindow::closing()
     TMainForm& window = s.start(named ? QStringList{table} : QStringList{}, {answer});
     if (!named)
         addBlockWithCell(window, u"**", 0x41, u"A");
-    window.table().grid(0).setCell(0x42, u"B");
-    window.table().TableSaved = !modified;
+    window.document().buildTable([](TableModel& t) { t.grid(0).setCell(0x42, u"B"); });
+    if (modified)
+        window.document().markModified();
+    else
+        window.document().markSaved();
     const QString target = named ? table : s.path(saveName.isEmpty() ? QStringLiteral("unnamed.tbl") : saveName);
     if (!saveName.isEmpty())
         s.dialogs->saveNames.push_back(target);
@@ -292,8 +297,7 @@ void TestMainWindow::openShowsTabsAndState()
     QCOMPARE(window.Memorazr->toPlainText(), QStringLiteral("0D0A"));
 
     // Once a cell changes, the caption shows the mark.
-    window.table().TableSaved = false;
-    window.UpdateFileCommands(true);
+    window.document().markModified();
     QCOMPARE(window.windowTitle(), QStringLiteral("Tabrix - [font.tbl]*"));
 }
 
@@ -305,7 +309,7 @@ void TestMainWindow::openUsesSelectedCodePageWhenAsked()
     TMainForm& window = s.start();
     const int index1252 = codePageIndex(window, 1252);
     QVERIFY(index1252 >= 0);
-    window.table().CodePageIndex = std::uint16_t(index1252);
+    window.document().setCodePageIndexQuietly(std::uint16_t(index1252));
     window.N14->trigger();
     QVERIFY(window.OpenTable(table, true));
     QCOMPARE(int(window.table().CodePageIndex), index1252);
@@ -358,7 +362,7 @@ void TestMainWindow::openAsksAboutChanges()
     window.FileOpenItem->trigger();
     QCOMPARE(s.dialogs->shown.value(0), QStringLiteral("Confirmation: Save table before closing?"));
     QCOMPARE(window.TabControl->count(), opened ? 4 : 1);
-    QCOMPARE(window.table().TableSaved, opened);
+    QCOMPARE(!window.document().modified(), opened);
 }
 
 void TestMainWindow::saveAndSaveAsAskForName()
@@ -375,7 +379,7 @@ void TestMainWindow::saveAndSaveAsAskForName()
     QVERIFY(window.Reload->isEnabled());
 
     // Save again goes to the same file without asking; Save As always asks.
-    window.table().grid(0).setCell(0x41, u"Y");
+    window.document().buildTable([](TableModel& t) { t.grid(0).setCell(0x41, u"Y"); });
     window.FileSaveItem->trigger();
     QCOMPARE(s.dialogs->fileDialogs, 1);
     QVERIFY(readFile(first).contains("8141=Y"));
@@ -393,8 +397,7 @@ void TestMainWindow::failedSaveKeepsState()
     Session s;
     const QString table = s.write(QStringLiteral("t.tbl"), kTable);
     TMainForm& window = s.start({table});
-    window.table().grid(0).setCell(0x42, u"B");
-    window.table().TableSaved = false;
+    EditCell(window.document(), 0, 0x42, u"B");
     QDir(s.dir.path()).mkdir(QStringLiteral("folder.tbl"));
     s.dialogs->saveNames.push_back(s.path(QStringLiteral("folder.tbl")));
     window.FileSaveAsItem->trigger();
@@ -402,7 +405,7 @@ void TestMainWindow::failedSaveKeepsState()
     QVERIFY(s.dialogs->shown[0].startsWith(QStringLiteral("Error: ")));
     QVERIFY(s.dialogs->shown[0].contains(QStringLiteral("folder.tbl")));
     QCOMPARE(QString::fromStdU16String(window.table().TableFileName), table);
-    QVERIFY(!window.table().TableSaved);
+    QVERIFY(window.document().modified());
     QCOMPARE(readFile(table), kTable);
 }
 
@@ -432,8 +435,7 @@ void TestMainWindow::lostCharactersQuestion()
     Session s;
     const QString table = s.write(QStringLiteral("t.tbl"), "cp1252\r\n41=A\r\n");
     TMainForm& window = s.start({table}, closing ? std::deque<QString>{"Yes", answer} : std::deque<QString>{answer});
-    window.table().grid(0).setCell(0x42, u"Ж");
-    window.table().TableSaved = false;
+    EditCell(window.document(), 0, 0x42, u"Ж");
     if (closing)
         window.close();
     else
@@ -441,7 +443,7 @@ void TestMainWindow::lostCharactersQuestion()
     QVERIFY(s.dialogs->shown.contains(QStringLiteral("lost characters")));
     QCOMPARE(s.dialogs->lostButtons, buttons);
     QCOMPARE(readFile(table).contains("42="), written);
-    QCOMPARE(window.table().TableSaved, written);
+    QCOMPARE(!window.document().modified(), written);
     QCOMPARE(window.isVisible(), open);
 }
 
@@ -485,16 +487,16 @@ void TestMainWindow::reopen()
     Session s;
     const QString table = s.write(QStringLiteral("t.tbl"), kTable);
     TMainForm& window = s.start({table}, {"Yes"});
-    window.table().grid(0).setCell(0x41, u"Z");
+    window.document().buildTable([](TableModel& t) { t.grid(0).setCell(0x41, u"Z"); });
     window.Reload->trigger();   // nothing unsaved: nothing happens
     QCOMPARE(std::u16string(window.table().grid(0).cell(0x41)), std::u16string(u"Z"));
     QVERIFY(s.dialogs->shown.isEmpty());
 
-    window.table().TableSaved = false;
+    window.document().markModified();
     window.Reload->trigger();
     QCOMPARE(s.dialogs->shown, QStringList{QStringLiteral("Confirmation: You will lose your changes, continue?")});
     QCOMPARE(std::u16string(window.table().grid(0).cell(0x41)), std::u16string(u"A"));
-    QVERIFY(window.table().TableSaved);
+    QVERIFY(!window.document().modified());
 }
 
 void TestMainWindow::tabRowAndSelectorChooseTabs()
@@ -633,7 +635,7 @@ void TestMainWindow::savingAsksBeforeLeavingOutExtraListLines()
     QCOMPARE(s.dialogs->shown, QStringList{QStringLiteral("Confirmation: The Extra List has 2 lines that are not "
                                                           "table entries. Saving will leave them out of the file.")});
     QCOMPARE(readFile(saved), file);
-    QCOMPARE(window.table().TableSaved, answer == "Save");
+    QCOMPARE(!window.document().modified(), answer == "Save");
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -145,21 +145,21 @@ void TestMainWindowFill::init()
 
 void TestMainWindowFill::cleanup()
 {
-    m_window->table().TableSaved = true;   // closes without asking
+    m_window->document().markSaved();   // closes without asking
     delete m_window;
     delete m_dir;
 }
 
 void TestMainWindowFill::showBlock()
 {
-    TableModel& table = m_window->table();
-    table.AddGrid();
-    table.AppendTabs({u"81**"});
-    table.grid(0).setCell(0x10, u"old");
-    table.TableFileName = m_dir->filePath(QStringLiteral("t.tbl")).toStdU16String();
-    table.setCurrentTab(0);
+    m_window->document().newTable(m_dir->filePath(QStringLiteral("t.tbl")).toStdU16String());
+    m_window->document().buildTable([&](TableModel& table) {
+        table.AddGrid();
+        table.AppendTabs({u"81**"});
+        table.grid(0).setCell(0x10, u"old");
+    });
+    m_window->document().setCurrentTab(0);
     m_window->ShowActiveTab(true);
-    m_window->UpdateCaption(true);
 }
 
 void TestMainWindowFill::click(int c)
@@ -274,8 +274,7 @@ void TestMainWindowFill::presetsAndExtractToString()
     QVERIFY(!m_window->mniPaste1->isEnabled());   // nothing to paste
 
     QTest::mouseClick(m_window->FillButton, Qt::LeftButton);   // nothing selected: from cell 00
-    m_window->table().TableSaved = true;
-    m_window->UpdateCaption(true);
+    m_window->document().markSaved();
     TGridImage* grid = m_window->GridImage;
     click(0x03);
     QTest::mouseClick(grid, Qt::LeftButton, Qt::ControlModifier, grid->GetCoordFromCell(0x01, false) + QPoint(5, 5));
@@ -288,7 +287,7 @@ void TestMainWindowFill::presetsAndExtractToString()
 void TestMainWindowFill::fillStringFilesLiveInTheStringsFolder()
 {
     const QString strings = m_dir->filePath(QStringLiteral("strings"));
-    m_window->table().CodePageIndex = static_cast<std::uint16_t>(rowOf(m_window->codePages(), 1251));
+    m_window->document().setCodePageIndexQuietly(static_cast<std::uint16_t>(rowOf(m_window->codePages(), 1251)));
     m_window->FillEdit->setText(QStringLiteral("АБ\nC"));
     m_dialogs->saveName = m_dir->filePath(QStringLiteral("strings/cyr.txt"));
     m_window->N9Click();
@@ -417,14 +416,14 @@ void TestMainWindowFill::setCodePageKeepsTheFillsOwnChoice()
 
 void TestMainWindowFill::emptyCellsCreateAddsExtraListLines()
 {
-    TableModel& table = m_window->table();
-    table.setOtherMemo(u"41=A\r\n");
-    table.AppendTabs({u"Extra List"});
-    table.SetExtraListTab(false, 0);
-    table.TableFileName = m_dir->filePath(QStringLiteral("t.tbl")).toStdU16String();
-    table.setCurrentTab(0);
+    m_window->document().newTable(m_dir->filePath(QStringLiteral("t.tbl")).toStdU16String());
+    m_window->document().buildTable([&](TableModel& table) {
+        table.setOtherMemo(u"41=A\r\n");
+        table.AppendTabs({u"Extra List"});
+        table.SetExtraListTab(false, 0);
+    });
+    m_window->document().setCurrentTab(0);
     m_window->ShowActiveTab(true);
-    m_window->UpdateCaption(true);
     QVERIFY(m_window->AddSpace->isVisible());
     const QString before = m_window->OtherMemo->toPlainText();
     QTest::keyClicks(m_window->FirstC, QStringLiteral("0gc"));   // the hexadecimal filter refuses g

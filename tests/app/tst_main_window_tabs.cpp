@@ -51,7 +51,7 @@ struct Session {
     ~Session()
     {
         if (window)
-            window->table().TableSaved = true;   // closing asks nothing
+            window->document().markSaved();   // closing asks nothing
     }
 };
 
@@ -96,7 +96,7 @@ void TestMainWindowTabs::rangeTypedAndAdded()
 {
     Session s;
     TMainForm& window = s.start();
-    window.table().TableFileName = s.dir.filePath(QStringLiteral("new.tbl")).toStdU16String();
+    window.document().newTable(s.dir.filePath(QStringLiteral("new.tbl")).toStdU16String());
     typeInto(window.FirstValue, QStringLiteral("81"));
     typeInto(window.SecondValue, QStringLiteral("8g3"));   // the G key types nothing
     QCOMPARE(window.SecondValue->text(), QStringLiteral("83"));
@@ -110,7 +110,7 @@ void TestMainWindowTabs::rangeTypedAndAdded()
     QVERIFY(window.GridImage->isVisible());
     QVERIFY(window.ChangeTabButton->isEnabled() && window.DeleteActiveButton->isEnabled());
     QVERIFY(window.FileSaveItem->isEnabled());
-    QVERIFY(!window.table().TableSaved);
+    QVERIFY(window.document().modified());
     QVERIFY(window.windowTitle().endsWith(QStringLiteral("*")));
     QVERIFY(s.dialogs->shown.isEmpty());
 
@@ -154,8 +154,8 @@ void TestMainWindowTabs::changeTypeRenamesInRowAndSelector()
     TMainForm& window = s.start();
     typeInto(window.FirstValue, QStringLiteral("81"));
     QTest::mouseClick(window.AddTabButton, Qt::LeftButton);
-    window.table().grid(0).setCell(0x40, u"X");
-    window.table().TableSaved = true;
+    window.document().buildTable([](TableModel& t) { t.grid(0).setCell(0x40, u"X"); });
+    window.document().markSaved();
 
     typeInto(window.FirstValue, QStringLiteral("9f"));
     QTest::mouseClick(window.chkLE, Qt::LeftButton, {}, QPoint(8, window.chkLE->height() / 2));
@@ -164,7 +164,7 @@ void TestMainWindowTabs::changeTypeRenamesInRowAndSelector()
     QCOMPARE(selectorCaptions(window), QStringList{"**9F"});
     QCOMPARE(window.SelectTab->currentText(), QStringLiteral("**9F"));
     QCOMPARE(window.table().grid(0).cell(0x40), std::u16string_view(u"X"));
-    QVERIFY(!window.table().TableSaved);
+    QVERIFY(window.document().modified());
 
     QTest::mouseClick(window.ChangeTabButton, Qt::LeftButton);
     QCOMPARE(s.dialogs->shown, QStringList{QStringLiteral("Warning: Tab \"**9F\" already exists.")});
@@ -203,7 +203,7 @@ void TestMainWindowTabs::deletingFollowsTheTable()
         QVERIFY(!disabled->isEnabled());
     QVERIFY(!window.MoveLeft->isEnabled());
     QVERIFY(!window.FileSaveItem->isEnabled());
-    QVERIFY(!window.table().TableSaved);
+    QVERIFY(window.document().modified());
     QVERIFY(s.dialogs->shown.isEmpty());
 }
 
@@ -216,9 +216,9 @@ void TestMainWindowTabs::dragWithTheMouse()
     QTest::mouseClick(window.AddOthers, Qt::LeftButton);
     typeInto(window.FirstValue, QStringLiteral("82"));
     QTest::mouseClick(window.AddTabButton, Qt::LeftButton);
-    window.table().grid(0).setCell(1, u"first");
-    window.table().grid(1).setCell(1, u"second");
-    window.table().TableSaved = true;
+    window.document().buildTable([](TableModel& t) { t.grid(0).setCell(1, u"first"); });
+    window.document().buildTable([](TableModel& t) { t.grid(1).setCell(1, u"second"); });
+    window.document().markSaved();
 
     // Press on 81** (it becomes current), drag it over "Extra List", release.
     TabRow* row = window.TabControl;
@@ -240,7 +240,7 @@ void TestMainWindowTabs::dragWithTheMouse()
     QCOMPARE(window.table().grid(window.table().GridOfTab(1)).cell(1), std::u16string_view(u"first"));
     QCOMPARE(window.table().grid(window.table().GridOfTab(2)).cell(1), std::u16string_view(u"second"));
     QVERIFY(window.GridImage->isVisible());
-    QVERIFY(!window.table().TableSaved);
+    QVERIFY(window.document().modified());
 
     // A second drag of the same tab, over 82**, is a step of its own: one undo takes back only it.
     const QPoint again = row->tabRect(1).center();

@@ -2,6 +2,7 @@
 // window they land; of several, the first, with a note in the status bar.
 
 #include "app/main_window.h"
+#include "commands/cell_commands.h"
 #include "window_session.h"
 
 #include <QApplication>
@@ -121,9 +122,7 @@ void TestTableDrop::modifiedTableAsksFirst()
     QFETCH(bool, opened);
     Session s;
     TMainForm& window = s.start({s.write(QStringLiteral("old.tbl"), kTable)}, {answer});
-    window.table().grid(0).setCell(0x42, u"B");
-    window.table().TableSaved = false;
-    window.UpdateCaption(false);
+    EditCell(window.document(), 0, 0x42, u"B");
     const auto data = filesData({s.write(QStringLiteral("new.tbl"), kTable), s.write(QStringLiteral("more.tbl"), kTable)});
     QVERIFY(dragAndDrop(&window, *data));
 

@@ -77,7 +77,7 @@ void TestUseWindow::init()
 
 void TestUseWindow::cleanup()
 {
-    m_window->table().TableSaved = true;   // nothing to ask on closing
+    m_window->document().markSaved();   // nothing to ask on closing
     m_window.reset();
 }
 

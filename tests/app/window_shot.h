@@ -38,7 +38,7 @@ inline int runWindowShot(int argc, char** argv, const char* name, const std::fun
     QTest::qWait(500);
 
     const QPixmap shot = window.screen()->grabWindow(0);
-    window.table().TableSaved = true;   // nothing to ask on closing
+    window.document().markSaved();   // nothing to ask on closing
     if (!shot.save(arguments.at(2))) {
         std::fputs("the screenshot could not be saved\n", stderr);
         return 1;

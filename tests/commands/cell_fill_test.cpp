@@ -1,6 +1,7 @@
 // The fill over a real block: which cells it reaches, what each gets, and what it leaves alone.
 
 #include "commands/cell_fill.h"
+#include "document/table_document.h"
 #include "commands/cell_text.h"
 
 #include "document/table_model.h"
@@ -237,18 +238,20 @@ INSTANTIATE_TEST_SUITE_P(
                       EmptyCellsCase{"NotHexadecimal", u"0G", u"0A", {}}),
     [](const ::testing::TestParamInfo<EmptyCellsCase>& info) { return info.param.name; });
 
-TEST(EmptyCells, AppendToTheExtraListAsOneChangeAndMarkTheTableModified)
+TEST(EmptyCells, AppendToTheExtraListAsOneStepAndMarkTheTableModified)
 {
-    TableModel table;
-    table.setOtherMemo(u"41=A");   // typed without a final line break
-    table.TableSaved = true;
-    EXPECT_TRUE(AppendExtraListLines(table, EmptyCellsLines(u"0A", u"0B")));
-    EXPECT_EQ(table.OtherMemo(), u"41=A\r\n0A=\r\n0B=\r\n");
-    EXPECT_FALSE(table.TableSaved);
+    TableDocument document;
+    ASSERT_TRUE(document.addExtraList().changed);
+    document.setList(TableList::ExtraList, u"41=A", u"Edit Extra List", false);   // no final line break
+    const std::size_t steps = document.history().stepCount();
+    EXPECT_TRUE(AppendExtraListLines(document, EmptyCellsLines(u"0A", u"0B")));
+    EXPECT_EQ(document.table().OtherMemo(), u"41=A\r\n0A=\r\n0B=\r\n");
+    EXPECT_TRUE(document.modified());
+    EXPECT_EQ(document.history().stepCount(), steps + 1);
+    EXPECT_EQ(document.history().undoName(), u"Create Empty Cells");
 
-    table.TableSaved = true;
-    EXPECT_FALSE(AppendExtraListLines(table, {}));
-    EXPECT_TRUE(table.TableSaved);
+    EXPECT_FALSE(AppendExtraListLines(document, {}));
+    EXPECT_EQ(document.history().stepCount(), steps + 1);
 }
 
 class FillStringFile : public ::testing::Test {

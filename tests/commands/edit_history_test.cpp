@@ -186,7 +186,10 @@ const StepCase kSteps[] = {
     {"CreateEmptyCells",
      [](TableModel& t, EditHistory& h) {
          const std::u16string before = t.OtherMemo();
-         (void)AppendExtraListLines(t, EmptyCellsLines(u"0A", u"0D"));
+         std::u16string after = before;
+         for (const std::u16string& line : EmptyCellsLines(u"0A", u"0D"))
+             after += line + u"\r\n";
+         t.setOtherMemo(std::move(after));
          h.recordList(u"Create", TableList::ExtraList, before, t.OtherMemo(), false);
      },
      3},

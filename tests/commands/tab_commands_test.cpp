@@ -38,7 +38,6 @@ void build(TableModel& table, const Captions& captions, int current = 0)
     table.AppendTabs(batch);
     if (!captions.empty())
         table.setCurrentTab(current);
-    table.TableSaved = true;
 }
 
 // The invariants every view relies on, and (with markers) the blocks still behind their own tabs.
@@ -106,7 +105,7 @@ TEST_P(AddTableBlocksTest, AddsTheTabsAndSaysWhatExists)
     EXPECT_EQ(table.currentTab(), c.current);
     // Anything added marks the table modified; a refusal changes nothing.
     const bool refused = table.tabCaptions() == c.before && !result.changed;
-    EXPECT_EQ(table.TableSaved, refused);
+    EXPECT_EQ(result.changed, !refused);
     const auto specials = std::count(c.before.begin(), c.before.end(), kLexmoraCaption)
                         + std::count(c.before.begin(), c.before.end(), kExtraListCaption);
     for (auto g = static_cast<int>(c.before.size() - specials); g < static_cast<int>(table.Grids().size()); ++g)
@@ -188,7 +187,6 @@ TEST(SpecialTabs, AreAppendedMadeCurrentAndAddedOnce)
     EXPECT_TRUE(AddLexmoraCodes(table).changed);
     EXPECT_EQ(table.LexmoraTabIndex(), 3);
     EXPECT_EQ(table.currentTab(), 3);
-    EXPECT_FALSE(table.TableSaved);
     expectConsistent(table);
 
     table.setCurrentTab(0);
@@ -225,7 +223,6 @@ TEST_P(ChangeTypeTest, RenamesTheCurrentBlockKeepingItsCells)
     const TabCommandResult result = ChangeType(table, {c.first, c.second, c.invert});
     EXPECT_EQ(shown(result.message), c.message);
     EXPECT_EQ(table.tabCaptions(), c.after);
-    EXPECT_EQ(table.TableSaved, !result.changed);
     EXPECT_EQ(result.changed, c.after != c.before);
     EXPECT_EQ(table.currentTab(), c.current);
     if (table.isBlockTab(c.current)) {
@@ -275,7 +272,6 @@ TEST_P(DeleteActiveTest, KeepsBlocksBehindTheirTabs)
     EXPECT_EQ(table.LexmoraTabIndex(), c.lexmora);
     EXPECT_EQ(table.ExtraListTabIndex(), c.extra);
     EXPECT_EQ(table.currentTab(), c.current);
-    EXPECT_FALSE(table.TableSaved);
     // A deleted special tab takes its texts along; the other keeps its own.
     EXPECT_EQ(table.Memorazr().empty(), c.lexmora == -1);
     EXPECT_EQ(table.OtherMemo().empty(), c.extra == -1);
@@ -312,13 +308,10 @@ TEST(DeleteAll, EmptiesTabsBlocksAndEveryList)
     for (const std::u16string* text :
          {&table.Memorazr(), &table.Memookon(), &table.OtherMemo(), &table.FirstC(), &table.SecondC()})
         EXPECT_TRUE(text->empty());
-    EXPECT_FALSE(table.TableSaved);
     expectConsistent(table);
 
-    table.TableSaved = true;
     EXPECT_FALSE(DeleteAll(table).changed);   // nothing left to delete
     EXPECT_FALSE(DeleteActive(table).changed);
-    EXPECT_TRUE(table.TableSaved);
 }
 
 // --- Dragging ---
@@ -346,7 +339,6 @@ TEST_P(DragTabTest, EveryStepKeepsTheInvariants)
         expectConsistent(table);
     }
     EXPECT_EQ(table.tabCaptions(), c.after);
-    EXPECT_FALSE(table.TableSaved);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -393,7 +385,6 @@ TEST(DragTab, OntoItselfOrOffTheTabsDoesNothing)
     build(table, {u"81**", u"82**"}, 1);
     for (int to : {1, -1, 2})
         EXPECT_FALSE(DragTab(table, to).changed);
-    EXPECT_TRUE(table.TableSaved);
 }
 
 // --- Each operation reaches the views as one notification ---
@@ -414,7 +405,7 @@ TEST(TabOperations, NotifyOnce)
     TableModel table;
     build(table, {u"**", u"Lexmora Codes", u"81**"}, 2);
     Recorder recorder;
-    table.setObserver(&recorder);
+    table.addObserver(&recorder);
 
     (void)AddTableBlocks(table, {u"90", u"9F", false});
     (void)ChangeType(table, {u"A0", u"", false});
@@ -423,7 +414,7 @@ TEST(TabOperations, NotifyOnce)
     (void)DeleteActive(table);
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"appended 3+16", "renamed 2", "moved 2>0", "current 2",
                                                        "removed 2"}));
-    table.setObserver(nullptr);
+    table.removeObserver(&recorder);
     expectConsistent(table, false);
 }
 

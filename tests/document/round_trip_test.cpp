@@ -151,7 +151,7 @@ TEST_P(RoundTrip, GeneratedTablesKeepEveryEntry)
         generator.fill(written);
         written.options.writeCodePage = WriteCodePage::Always;   // lets detection find the code page again
         std::string error;
-        ASSERT_TRUE(SaveTable(written, file.u16string(), false, GetParam().codePage, {}, &error)) << error;
+        ASSERT_EQ(SaveTable(written, file, false, GetParam().codePage, {}, &error), SaveOutcome::Saved) << error;
 
         TCPStringList list;
         ASSERT_TRUE(list.LoadFromFl(file, 0, &error)) << error;
@@ -166,7 +166,7 @@ TEST_P(RoundTrip, GeneratedTablesKeepEveryEntry)
 
         // What the reader kept, empty entries included, survives another save exactly.
         read.options.writeCodePage = WriteCodePage::Always;
-        ASSERT_TRUE(SaveTable(read, file.u16string(), false, GetParam().codePage, {}, &error)) << error;
+        ASSERT_EQ(SaveTable(read, file, false, GetParam().codePage, {}, &error), SaveOutcome::Saved) << error;
         TCPStringList again;
         ASSERT_TRUE(again.LoadFromFl(file, 0, &error)) << error;
         TableModel reread;
@@ -203,7 +203,7 @@ TEST(RoundTrip, ExampleTablesSurviveSavingInTheirOwnCodePage)
         EXPECT_TRUE(FindLostCharacters(table, original.LastCodePage).empty()) << name;
 
         const fs::path copy = fs::path(::testing::TempDir()) / (std::to_string(::getpid()) + "_" + name);
-        ASSERT_TRUE(SaveTable(table, copy.u16string(), false, original.LastCodePage, {}, &error)) << error;
+        ASSERT_EQ(SaveTable(table, copy, false, original.LastCodePage, {}, &error), SaveOutcome::Saved) << error;
         TCPStringList again;
         ASSERT_TRUE(again.LoadFromFl(copy, 0, &error)) << error;
         EXPECT_EQ(again.LastCodePage, original.LastCodePage) << name;

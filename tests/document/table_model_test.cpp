@@ -89,7 +89,6 @@ TEST(TableModel, ResetTableEmptiesEverythingButTheDocumentState)
     table.setOtherMemo(u"41=B\r\n");
     table.setEmptyCellsRange(u"10", u"20");
     table.TableFileName = u"/tmp/x.tbl";
-    table.TableSaved = false;
     table.CodePageIndex = 3;
 
     table.ResetTable();
@@ -102,7 +101,6 @@ TEST(TableModel, ResetTableEmptiesEverythingButTheDocumentState)
     EXPECT_TRUE(table.Memorazr().empty() && table.Memookon().empty() && table.OtherMemo().empty());
     EXPECT_TRUE(table.FirstC().empty() && table.SecondC().empty());
     EXPECT_EQ(table.TableFileName, u"/tmp/x.tbl");
-    EXPECT_FALSE(table.TableSaved);
     EXPECT_EQ(table.CodePageIndex, 3);
 }
 
@@ -114,7 +112,7 @@ TEST(TableModel, ResetOfAnEmptyTableTellsNobody)
         void specialTextsChanged() override { ++calls; }
     } spy;
     TableModel table;
-    table.setObserver(&spy);
+    table.addObserver(&spy);
     table.ResetTable();
     EXPECT_EQ(spy.calls, 0);
 }

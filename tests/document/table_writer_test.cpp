@@ -219,13 +219,14 @@ TEST_F(SaveTableTest, WritesIdentifierLineOnlyWhenTheOptionAndCodePageCallForIt)
         load(table, c.lexmora ? Lines{u"41=A", u"ends"} : Lines{u"41=A"});
         table.options.writeCodePage = c.option;
         std::string error;
-        ASSERT_TRUE(SaveTable(table, target.u16string(), false, c.codePage, answer(ModalResult::Cancel), &error)) << error;
+        ASSERT_EQ(SaveTable(table, target, false, c.codePage, answer(ModalResult::Cancel), &error), SaveOutcome::Saved)
+            << error;
         EXPECT_EQ(readBytes(target), c.bytes);
     }
 
     TableModel empty;
     empty.options.writeCodePage = WriteCodePage::Always;
-    ASSERT_TRUE(SaveTable(empty, target.u16string(), false, 1251, {}));
+    ASSERT_EQ(SaveTable(empty, target, false, 1251, {}), SaveOutcome::Saved);
     EXPECT_EQ(readBytes(target), "cp1251\r\n");
 }
 
@@ -233,43 +234,36 @@ TEST_F(SaveTableTest, LostCharactersAskAndTheAnswerDecides)
 {
     const struct {
         ModalResult result;
-        bool returns;
+        SaveOutcome outcome;
         bool written;
     } cases[] = {
-        {ModalResult::Yes, true, true},
-        {ModalResult::No, true, false},
-        {ModalResult::Cancel, false, false},
+        {ModalResult::Yes, SaveOutcome::Saved, true},
+        {ModalResult::No, SaveOutcome::Declined, false},
+        {ModalResult::Cancel, SaveOutcome::Cancelled, false},
     };
     for (const auto& c : cases) {
         fs::remove(target);
         TableModel table;
         load(table, {u"8140=\u0416", u"41=A"});
-        table.TableSaved = false;
-        EXPECT_EQ(SaveTable(table, target.u16string(), true, 1252, answer(c.result)), c.returns);
+        EXPECT_EQ(SaveTable(table, target, true, 1252, answer(c.result)), c.outcome);
         EXPECT_EQ(asked, 1u);
         EXPECT_TRUE(askedClosing);
         EXPECT_EQ(fs::exists(target), c.written);
-        EXPECT_EQ(table.TableSaved, c.written);
-        EXPECT_EQ(table.TableFileName.empty(), !c.written);
         if (c.written) {
             EXPECT_EQ(readBytes(target), "8140=?\r\n41=A\r\n");
         }
     }
 }
 
-TEST_F(SaveTableTest, FailedWriteReportsAndKeepsTheOldFileAndState)
+TEST_F(SaveTableTest, FailedWriteReportsAndKeepsTheOldFile)
 {
     TableModel table;
     load(table, {u"41=A"});
-    table.TableSaved = false;
-    table.TableFileName = u"old.tbl";
 
     std::string error;
     const fs::path missing = dir / "no such folder" / "t.tbl";
-    EXPECT_FALSE(SaveTable(table, missing.u16string(), false, 1251, {}, &error));
+    EXPECT_EQ(SaveTable(table, missing, false, 1251, {}, &error), SaveOutcome::Failed);
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(table.TableSaved);
-    EXPECT_EQ(table.TableFileName, u"old.tbl");
 
     // A write that fails halfway (file size limit) must leave the previous file whole.
     { std::ofstream(target, std::ios::binary) << "41=OLD\r\n"; }
@@ -282,12 +276,11 @@ TEST_F(SaveTableTest, FailedWriteReportsAndKeepsTheOldFileAndState)
     small.rlim_cur = 64;
     setrlimit(RLIMIT_FSIZE, &small);
     error.clear();
-    const bool saved = SaveTable(table, target.u16string(), false, 1251, {}, &error);
+    const SaveOutcome saved = SaveTable(table, target, false, 1251, {}, &error);
     setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved, SaveOutcome::Failed);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(readBytes(target), "41=OLD\r\n");
-    EXPECT_FALSE(table.TableSaved);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "temporary file left";
 }
 

@@ -1,7 +1,7 @@
 // check: one fixture holding one of each finding, and the reader's own verdict on ignored lines.
 
 #include "use/table_check.h"
-#include "use/table_file.h"
+#include "document/table_document.h"
 #include "text/utf.h"
 #include "use_fixture.h"
 
@@ -27,11 +27,11 @@ struct Expected {
 
 TEST(Check, FindsOneOfEachKindOnItsLine)
 {
-    TableModel table;
+    TableDocument document;
     TableFile file;
     std::string error;
-    ASSERT_TRUE(openTableFile(fixturePath(), 0, table, file, &error)) << error;
-    const std::vector<Finding> findings = checkTable(table, &file);
+    ASSERT_TRUE(document.open(fixturePath(), {}, &error, &file)) << error;
+    const std::vector<Finding> findings = checkTable(document.table(), &file);
 
     const std::vector<Expected> expected{
         {4, FindingKind::IgnoredLine, u"", u"comment"},
@@ -60,18 +60,17 @@ TEST(Check, FindsOneOfEachKindOnItsLine)
     }
     // The ignored line is quoted whole; a finding about a cell says where the cell is.
     EXPECT_EQ(findings[1].text, u"41 = A");
-    EXPECT_EQ(table.tabCaption(findings[7].tab), u"81**");
+    EXPECT_EQ(document.table().tabCaption(findings[7].tab), u"81**");
     EXPECT_EQ(findings[7].cell, 0x40);
-    EXPECT_EQ(table.tabCaption(findings[6].tab), u"**");   // the duplicate shows the cell that keeps the code
+    EXPECT_EQ(document.table().tabCaption(findings[6].tab), u"**");   // the duplicate shows the cell that keeps the code
     EXPECT_EQ(findings[6].cell, 0x41);
 }
 
 TEST(Check, WithoutTheFileFindsTheSameInTheTableWithoutLines)
 {
-    TableModel table;
-    TableFile file;
-    ASSERT_TRUE(openTableFile(fixturePath(), 0, table, file, nullptr));
-    const std::vector<Finding> findings = checkTable(table);
+    TableDocument document;
+    ASSERT_TRUE(document.open(fixturePath(), {}));
+    const std::vector<Finding> findings = checkTable(document.table());
     ASSERT_EQ(findings.size(), 7U);
     for (const Finding& finding : findings) {
         EXPECT_EQ(finding.line, 0);
@@ -95,7 +94,7 @@ TEST(Check, ReportsAsIgnoredExactlyWhatTheReaderIgnores)
             SCOPED_TRACE(toUtf8(line) + (littleEndian ? " (little-endian)" : ""));
             const auto table = tableOf({line}, littleEndian);
             TableFile file;
-            file.list.lines.push_back(line);
+            file.lines.push_back(line);
             bool reportedIgnored = false;
             for (const Finding& finding : checkTable(*table, &file))
                 reportedIgnored = reportedIgnored || finding.kind == FindingKind::IgnoredLine;
@@ -110,10 +109,10 @@ TEST(Check, LineNumbersCountTheIdentifierLineAndEveryLineEnding)
                                      std::string("\xEF\xBB\xBF" "41=A\r41=B\r")}) {
         const std::string path = ::testing::TempDir() + "tabrix_check_lines.tbl";
         std::ofstream(path, std::ios::binary) << bytes;
-        TableModel table;
+        TableDocument document;
         TableFile file;
-        ASSERT_TRUE(openTableFile(path, 0, table, file, nullptr));
-        const std::vector<Finding> findings = checkTable(table, &file);
+        ASSERT_TRUE(document.open(path, {}, nullptr, &file));
+        const std::vector<Finding> findings = checkTable(document.table(), &file);
         ASSERT_EQ(findings.size(), 1U);
         EXPECT_EQ(findings[0].line, bytes.starts_with("cp") ? 3 : 2) << bytes;
         std::remove(path.c_str());

@@ -90,11 +90,8 @@ void TSetCodePageForm::showEvent(QShowEvent* event)
     int row = -1;
     if (FormIndex >= 0 && FormIndex < CPBox->count()) {
         row = FormIndex;
-    } else if (FormCodePage >= 0) {
-        for (std::size_t i = 0; i < m_codePages.size(); ++i) {
-            if (m_codePages[i].CodePage == FormCodePage)
-                row = static_cast<int>(i);
-        }
+    } else if (FormCodePage >= 0 && FormCodePage <= 0xFFFF) {
+        row = codePageIndex(m_codePages, static_cast<std::uint16_t>(FormCodePage));
     }
     if (row >= 0) {
         CPBox->setCurrentRow(row);

@@ -2,7 +2,8 @@
 
 #include "grid/ui/grid_image.h"
 
-#include "document/table_model.h"
+#include "commands/cell_commands.h"
+#include "document/table_document.h"
 #include "grid/ui/grid_edit.h"
 
 #include <QAccessible>
@@ -92,18 +93,37 @@ TGridImage::TGridImage(QWidget* parent)
     setFixedSize(gridSize());
 }
 
-TGridImage::~TGridImage() = default;
-
-TGrid* TGridImage::block()
+TGridImage::~TGridImage()
 {
-    if (!m_table || m_curGrid < 0 || m_curGrid >= static_cast<int>(m_table->Grids().size()))
-        return nullptr;
-    return &m_table->grid(m_curGrid);
+    if (m_document)
+        m_document->removeObserver(this);
+}
+
+void TGridImage::setDocument(TableDocument* document)
+{
+    if (m_document)
+        m_document->removeObserver(this);
+    m_document = document;
+    if (m_document)
+        m_document->addObserver(this);
 }
 
 const TGrid* TGridImage::block() const
 {
-    return const_cast<TGridImage*>(this)->block();
+    if (!m_document || m_curGrid < 0 || m_curGrid >= static_cast<int>(m_document->table().Grids().size()))
+        return nullptr;
+    return &m_document->table().grid(m_curGrid);
+}
+
+void TGridImage::cellsChanged(int grid, const CellSet& cells)
+{
+    if (grid != m_curGrid || isHidden())
+        return;
+    for (int c = 0; c < kGridCells; ++c) {
+        if (cells.test(static_cast<std::size_t>(c)))
+            m_selection.markDirty(c);
+    }
+    redrawDirtyCells();
 }
 
 void TGridImage::setCurGrid(int grid)
@@ -378,15 +398,14 @@ QVariant TGridImage::inputMethodQuery(Qt::InputMethodQuery query) const
 // Each character fills one cell; a character outside the basic plane is one character, not two.
 void TGridImage::typeText(const QString& text, bool ctrl)
 {
-    TGrid* shown = block();
-    if (!shown)
+    if (!block())
         return;
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
         const std::u16string_view character(reinterpret_cast<const char16_t*>(text.utf16()) + i,
                                             static_cast<std::size_t>(length));
         i += length;
-        switch (TypeOnGrid(m_selection, *shown, character, ctrl)) {
+        switch (TypeCharacter(*m_document, m_selection, m_curGrid, character, ctrl)) {
         case TypeOutcome::Ignored:
             return;
         case TypeOutcome::Typed:
@@ -464,8 +483,8 @@ void TGridImage::HideEdit()
     edit->disconnect(this);
     const QString value = edit->text();
     const int cell = m_selection.LSC;
-    if (isCell(cell) && m_table && m_editGrid >= 0 && m_editGrid < static_cast<int>(m_table->Grids().size()))
-        m_table->grid(m_editGrid).setCell(cell, value.toStdU16String());
+    if (isCell(cell) && m_document)
+        EditCell(*m_document, m_editGrid, cell, value.toStdU16String());
     emit OnSetEditText(cell, value);
     // The grid takes the focus back unless the user has just put it on another control.
     const QWidget* focus = QApplication::focusWidget();
@@ -489,10 +508,9 @@ QString TGridImage::GetText() const
 
 MoveOutcome TGridImage::MoveSelectedCells(int n)
 {
-    TGrid* shown = block();
-    if (!shown || n < 0 || n > 3)
+    if (!block() || n < 0 || n > 3)
         return {};
-    const MoveOutcome outcome = tabrix::MoveSelectedCells(m_selection, *shown, static_cast<MoveDirection>(n));
+    const MoveOutcome outcome = MoveCells(*m_document, m_selection, m_curGrid, static_cast<MoveDirection>(n));
     redrawDirtyCells();
     return outcome;
 }

@@ -4,6 +4,7 @@
 // changed; the selection rules, typing and moves live in src/grid, this class turns mouse, key and
 // focus events into them and draws what they report.
 
+#include "document/table_model.h"
 #include "grid/grid_editing.h"
 #include "grid/grid_selection.h"
 
@@ -14,11 +15,12 @@ class QMenu;
 
 namespace tabrix {
 
-class TableModel;
-class TGrid;
+class TableDocument;
 class TGridEdit;
 
-class TGridImage : public QWidget {
+// Typing, the in-place editor and the moves change cells through the document's commands; the
+// grid redraws the cells the document says changed.
+class TGridImage : public QWidget, private TableObserver {
     Q_OBJECT
 
 public:
@@ -28,7 +30,7 @@ public:
     TGridImage& operator=(const TGridImage&) = delete;
 
 public: // the block shown
-    void setTable(TableModel* table) { m_table = table; }
+    void setDocument(TableDocument* document);
     // Shows another block; an open editor first stores its text in the block it was opened on.
     void setCurGrid(int grid);
     [[nodiscard]] int CurGrid() const { return m_curGrid; }
@@ -100,8 +102,8 @@ protected:
 
 private:
     friend class TGridEdit;
-    [[nodiscard]] TGrid* block();
     [[nodiscard]] const TGrid* block() const;
+    void cellsChanged(int grid, const CellSet& cells) override;
     [[nodiscard]] QSize gridSize() const;
     bool ensureImage();   // true when it made a new image
     void drawAll(QPainter& painter);
@@ -110,7 +112,7 @@ private:
     void focusChanged();
     void editorFocusLost();
 
-    TableModel* m_table = nullptr;
+    TableDocument* m_document = nullptr;
     int m_curGrid = -1;
     int m_cellWidth = 18;
     int m_cellHeight = kCellHeight;

@@ -75,17 +75,18 @@ void TestClipboard::init()
 {
     m_dir = new QTemporaryDir;
     m_window = testing::showWindow(*m_dir, std::make_unique<testing::SilentDialogs>()).release();
-    TableModel& table = m_window->table();
-    table.AddGrid();
-    table.AddGrid();
-    table.AppendTabs({u"81**", u"82**"});
-    table.SetLexmoraTab(true, 2);
-    table.SetExtraListTab(true, 3);
-    table.grid(0).setCell(0x41, u"A");
-    table.grid(0).setCell(0x42, u"Б");
-    table.grid(0).setCell(0x45, u"E");
-    table.grid(0).setCell(0x63, u"Z");
-    table.TableFileName = m_dir->filePath(QStringLiteral("t.tbl")).toStdU16String();
+    m_window->document().newTable(m_dir->filePath(QStringLiteral("t.tbl")).toStdU16String());
+    m_window->document().buildTable([&](TableModel& table) {
+        table.AddGrid();
+        table.AddGrid();
+        table.AppendTabs({u"81**", u"82**"});
+        table.SetLexmoraTab(true, 2);
+        table.SetExtraListTab(true, 3);
+        table.grid(0).setCell(0x41, u"A");
+        table.grid(0).setCell(0x42, u"Б");
+        table.grid(0).setCell(0x45, u"E");
+        table.grid(0).setCell(0x63, u"Z");
+    });
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
     showTab(0);
@@ -94,14 +95,14 @@ void TestClipboard::init()
 
 void TestClipboard::cleanup()
 {
-    m_window->table().TableSaved = true;   // closes without asking
+    m_window->document().markSaved();   // closes without asking
     delete m_window;
     delete m_dir;
 }
 
 void TestClipboard::showTab(int tab)
 {
-    m_window->table().setCurrentTab(tab);
+    m_window->document().setCurrentTab(tab);
     m_window->ShowActiveTab(true);
 }
 
@@ -129,7 +130,7 @@ QString TestClipboard::cell(int g, int c) const
 
 bool TestClipboard::markedModified() const
 {
-    return !m_window->table().TableSaved && m_window->windowTitle().endsWith(QLatin1Char('*'));
+    return m_window->document().modified() && m_window->windowTitle().endsWith(QLatin1Char('*'));
 }
 
 void TestClipboard::formsTravelBetweenBlocks_data()
@@ -160,7 +161,7 @@ void TestClipboard::formsTravelBetweenBlocks()
     QAction* ctrl = form == "array" ? m_window->MenuAsArrayCtrl
                   : form == "lines" ? m_window->MenuAsLinesCtrl : m_window->MenuWithPositionsCtrl;
     ctrl->trigger();
-    m_window->table().grid(1).setCell(0x1F, u"old");   // an empty copied cell erases its target
+    m_window->document().buildTable([](TableModel& t) { t.grid(1).setCell(0x1F, u"old"); });   // an empty copied cell erases its target
 
     click(copied.front());
     for (int c : copied.mid(1))
@@ -170,7 +171,7 @@ void TestClipboard::formsTravelBetweenBlocks()
     QCOMPARE(data->text(), clipboardText);
     QCOMPARE(data->hasFormat(QString::fromLatin1(kCellsMimeType)), form == "positions");
     QCOMPARE(data->data(QString::fromLatin1(kCellsMimeType)), record);
-    QVERIFY(m_window->table().TableSaved);   // a copy changes nothing
+    QVERIFY(!m_window->document().modified());   // a copy changes nothing
 
     showTab(1);
     click(0x10);
@@ -196,7 +197,7 @@ void TestClipboard::optionsChooseTheFormOfEachKey()
     key(grid(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("A\r\nE"));
     QVERIFY(!clipboardCellsRecord(*QApplication::clipboard()).has_value());
-    QVERIFY(m_window->table().TableSaved);
+    QVERIFY(!m_window->document().modified());
 
     key(grid(), Qt::Key_X, Qt::ControlModifier);   // cut as lines: copied, then cleared
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("A\r\nE"));
@@ -208,8 +209,8 @@ void TestClipboard::optionsChooseTheFormOfEachKey()
     QApplication::clipboard()->clear();
     click(0x41);
     click(0x45, Qt::ControlModifier);
-    m_window->table().grid(0).setCell(0x41, u"A");
-    m_window->table().grid(0).setCell(0x45, u"E");
+    m_window->document().buildTable([](TableModel& t) { t.grid(0).setCell(0x41, u"A"); });
+    m_window->document().buildTable([](TableModel& t) { t.grid(0).setCell(0x45, u"E"); });
     key(grid(), Qt::Key_Insert, Qt::ControlModifier);
     click(0x80);
     key(grid(), Qt::Key_Insert, Qt::ShiftModifier);
@@ -243,7 +244,7 @@ void TestClipboard::wholeBlockPasteAndClearRedrawOnce()
     QTest::qWait(50);
     PaintCounter counter;
     grid()->installEventFilter(&counter);
-    m_window->table().grid(0).setCell(0xFF, u"old");
+    m_window->document().buildTable([](TableModel& t) { t.grid(0).setCell(0xFF, u"old"); });
     m_window->AsLinesPaste->trigger();
     QTest::qWait(50);
     QCOMPARE(cell(0, 0xFF), QStringLiteral("ff"));
@@ -346,7 +347,7 @@ void TestClipboard::extraListFiltersOnlyTheCodePart()
     showTab(3);
     QPlainTextEdit* memo = m_window->OtherMemo;
     memo->setPlainText(QStringLiteral("8140="));
-    m_window->table().TableSaved = true;
+    m_window->document().markSaved();
     memo->setFocus();
     memo->moveCursor(QTextCursor::StartOfLine);
     QTest::keyClick(memo, Qt::Key_X);
@@ -368,7 +369,7 @@ void TestClipboard::extraListSortsAndClears()
     showTab(3);
     QPlainTextEdit* memo = m_window->OtherMemo;
     memo->setPlainText(QStringLiteral("81=b\n20=a\n7F=c"));
-    m_window->table().TableSaved = true;
+    m_window->document().markSaved();
     key(memo, Qt::Key_S, Qt::ControlModifier);   // sorts, does not save
     QCOMPARE(memo->toPlainText(), QStringLiteral("20=a\n7F=c\n81=b"));
     QCOMPARE(QString::fromStdU16String(m_window->table().OtherMemo()), QStringLiteral("20=a\r\n7F=c\r\n81=b\r\n"));
@@ -381,7 +382,7 @@ void TestClipboard::extraListSortsAndClears()
     m_window->N36->trigger();   // "Cancel" takes the sort back
     QCOMPARE(memo->toPlainText(), QStringLiteral("81=b\n20=a\n7F=c"));
 
-    m_window->table().TableSaved = true;
+    m_window->document().markSaved();
     m_window->N34->trigger();
     QCOMPARE(memo->toPlainText(), QString());
     QVERIFY(m_window->table().OtherMemo().empty());

@@ -2,6 +2,7 @@
 // the logical size in device pixels, and a one-pixel line is two device pixels, not a blur.
 
 #include "document/table_model.h"
+#include "document/table_document.h"
 #include "grid/ui/grid_image.h"
 
 #include <QApplication>
@@ -18,12 +19,14 @@ private slots:
 
 void TestGridHiDpi::imageHasTheScreensResolution()
 {
-    TableModel table;
-    table.AddGrid();
-    table.AppendTabs({u"**"});
-    table.grid(0).setCell(0x41, u"A");
+    TableDocument document;
+    document.buildTable([](TableModel& table) {
+        table.AddGrid();
+        table.AppendTabs({u"**"});
+        table.grid(0).setCell(0x41, u"A");
+    });
     TGridImage grid;
-    grid.setTable(&table);
+    grid.setDocument(&document);
     grid.setCurGrid(0);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));

@@ -3,6 +3,7 @@
 
 #include "document/table_model.h"
 #include "grid/ui/grid_edit.h"
+#include "document/table_document.h"
 #include "grid/ui/grid_image.h"
 
 #include <QAccessible>
@@ -47,7 +48,7 @@ private:
     QPoint cellCentre(int cell) const;
     QRgb pixelOfCell(int cell, int dx = 1, int dy = 1) const;
 
-    TableModel* m_table = nullptr;
+    TableDocument* m_document = nullptr;
     QWidget* m_window = nullptr;
     TGridImage* m_grid = nullptr;
     QLineEdit* m_other = nullptr;
@@ -56,20 +57,22 @@ private:
 
 void TestGridImage::init()
 {
-    m_table = new TableModel;
-    m_table->AddGrid();
-    m_table->AddGrid();
-    m_table->AppendTabs({u"81**", u"82**"});
-    m_table->grid(0).setCell(0x41, u"A");
-    m_table->grid(0).setCell(0x42, u"Ж");
-    m_table->grid(0).setCell(0x43, u"漢字");
-    m_table->grid(1).setCell(0x41, u"second");
+    m_document = new TableDocument;
+    m_document->buildTable([](TableModel& table) {
+        table.AddGrid();
+        table.AddGrid();
+        table.AppendTabs({u"81**", u"82**"});
+        table.grid(0).setCell(0x41, u"A");
+        table.grid(0).setCell(0x42, u"Ж");
+        table.grid(0).setCell(0x43, u"漢字");
+        table.grid(1).setCell(0x41, u"second");
+    });
 
     m_window = new QWidget;
     m_grid = new TGridImage(m_window);
     m_other = new QLineEdit(m_window);
     m_other->move(0, 340);
-    m_grid->setTable(m_table);
+    m_grid->setDocument(m_document);
     m_grid->setCurGrid(0);
     m_window->resize(400, 400);
     m_window->show();
@@ -89,7 +92,7 @@ void TestGridImage::init()
 void TestGridImage::cleanup()
 {
     delete m_window;
-    delete m_table;
+    delete m_document;
 }
 
 QPoint TestGridImage::cellCentre(int cell) const
@@ -240,22 +243,22 @@ void TestGridImage::typingFillsSuccessiveCells()
     QTest::mouseClick(m_grid, Qt::LeftButton, {}, cellCentre(0xFE));
     m_events.clear();
     QTest::keyClicks(m_grid, QStringLiteral("xyz"));
-    QCOMPARE(m_table->grid(0).cell(0xFE), u"x");
-    QCOMPARE(m_table->grid(0).cell(0xFF), u"y");
-    QCOMPARE(m_table->grid(0).cell(0x00), u"z");
+    QCOMPARE(m_document->table().grid(0).cell(0xFE), u"x");
+    QCOMPARE(m_document->table().grid(0).cell(0xFF), u"y");
+    QCOMPARE(m_document->table().grid(0).cell(0x00), u"z");
     QCOMPARE(m_grid->selection().selectedCells(), std::vector<int>{0x01});
     QCOMPARE(m_events, QStringList({"text", "text", "text"}));
     QTest::keyClick(m_grid, Qt::Key_Backspace);
-    QCOMPARE(m_table->grid(0).cell(0x00), u"");
+    QCOMPARE(m_document->table().grid(0).cell(0x00), u"");
     QCOMPARE(m_grid->CSC(), 0x00);
     QTest::keyClick(m_grid, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(m_table->grid(0).cell(0x00), u"");
+    QCOMPARE(m_document->table().grid(0).cell(0x00), u"");
 
     // A character of an input method (here a kanji outside the basic plane) fills one cell.
     QInputMethodEvent commit;
     commit.setCommitString(QString::fromUtf16(u"\U00020BB7"));
     QApplication::sendEvent(m_grid, &commit);
-    QCOMPARE(m_table->grid(0).cell(0x00), u"\U00020BB7");
+    QCOMPARE(m_document->table().grid(0).cell(0x00), u"\U00020BB7");
     QCOMPARE(m_grid->LSC(), 0x01);
 }
 
@@ -283,7 +286,7 @@ void TestGridImage::secondPressOpensTheEditorOverTheCell()
     m_events.clear();
     QTest::mouseClick(m_grid, Qt::LeftButton, {}, cellCentre(0x50));
     QVERIFY(!m_grid->Editing());
-    QCOMPARE(m_table->grid(0).cell(0x43), u"漢字!");
+    QCOMPARE(m_document->table().grid(0).cell(0x43), u"漢字!");
     QCOMPARE(m_events, QStringList({"set 43 漢字!", "down", "up"}));
     QCOMPARE(m_grid->selection().selectedCells(), std::vector<int>{0x50});
 }
@@ -303,7 +306,7 @@ void TestGridImage::enterOpensAndClosesTheEditor()
     QTest::keyClick(edit, Qt::Key_Return);
     QVERIFY(!m_grid->Editing());
     QVERIFY(m_grid->hasFocus());
-    QCOMPARE(m_table->grid(0).cell(0x41), u"Be");
+    QCOMPARE(m_document->table().grid(0).cell(0x41), u"Be");
     QCOMPARE(m_events, QStringList({"set 41 Be"}));
     QCOMPARE(m_grid->selection().selectedCells(), std::vector<int>{0x41});
 }
@@ -316,7 +319,7 @@ void TestGridImage::editorOnAnEmptyCellFiresOnlyTheClosingEvent()
     QVERIFY(m_grid->Editing());
     QTest::keyClick(m_grid->GridEdit(), Qt::Key_Return);
     QCOMPARE(m_events, QStringList({"down", "up", "set 60 "}));
-    QCOMPARE(m_table->grid(0).cell(0x60), u"");
+    QCOMPARE(m_document->table().grid(0).cell(0x60), u"");
 }
 
 void TestGridImage::editorLosingFocusToAnotherControlStoresItsText()
@@ -326,7 +329,7 @@ void TestGridImage::editorLosingFocusToAnotherControlStoresItsText()
     QTest::keyClicks(m_grid->GridEdit(), QStringLiteral("Q"));
     m_other->setFocus();
     QVERIFY(!m_grid->Editing());
-    QCOMPARE(m_table->grid(0).cell(0x41), u"Q");
+    QCOMPARE(m_document->table().grid(0).cell(0x41), u"Q");
     QVERIFY2(m_other->hasFocus(), "the control the user chose keeps the focus");
 }
 
@@ -337,8 +340,8 @@ void TestGridImage::switchingBlocksWhileEditingStoresInTheEditedBlock()
     QTest::keyClicks(m_grid->GridEdit(), QStringLiteral("W"));
     m_grid->setCurGrid(1);
     QVERIFY(!m_grid->Editing());
-    QCOMPARE(m_table->grid(0).cell(0x41), u"W");
-    QCOMPARE(m_table->grid(1).cell(0x41), u"second");
+    QCOMPARE(m_document->table().grid(0).cell(0x41), u"W");
+    QCOMPARE(m_document->table().grid(1).cell(0x41), u"second");
 }
 
 void TestGridImage::selectedCellsShowWhetherTheGridHasTheFocus()
@@ -354,7 +357,7 @@ void TestGridImage::selectedCellsShowWhetherTheGridHasTheFocus()
 
 void TestGridImage::longTextIsCutAtTheCellEdge()
 {
-    m_table->grid(0).setCell(0x10, u"WWWWWWWWWWWW");
+    m_document->buildTable([](TableModel& table) { table.grid(0).setCell(0x10, u"WWWWWWWWWWWW"); });
     m_grid->DrawCells();
     const QColor line(pixelOfCell(0x11, -1, 5));
     QCOMPARE(line, QColor(0xC8, 0xC8, 0xC8));   // the next cell's border is untouched
@@ -381,8 +384,8 @@ void TestGridImage::moveButtonsMoveTexts()
     QTest::mouseClick(m_grid, Qt::LeftButton, {}, cellCentre(0x41));
     const MoveOutcome moved = m_grid->MoveSelectedCells(1);
     QVERIFY(moved.moved && moved.textsChanged);
-    QCOMPARE(m_table->grid(0).cell(0x42), u"A");
-    QCOMPARE(m_table->grid(0).cell(0x41), u"Ж");
+    QCOMPARE(m_document->table().grid(0).cell(0x42), u"A");
+    QCOMPARE(m_document->table().grid(0).cell(0x41), u"Ж");
     QCOMPARE(m_grid->selection().selectedCells(), std::vector<int>{0x42});
     QCOMPARE(QColor(pixelOfCell(0x42)), QColor(0x3D, 0x95, 0xFF));
     QCOMPARE(QColor(pixelOfCell(0x41)), QColor(Qt::white));

@@ -1,0 +1,82 @@
+#include "commands/cell_commands.h"
+
+#include "commands/clipboard.h"
+#include "document/table_document.h"
+
+namespace tabrix {
+
+namespace {
+
+// A command the user asked for counts as a change even when it wrote the texts the cells held.
+void change(TableDocument& document, std::u16string_view step, int grid, const std::function<void(TGrid&)>& command,
+            const bool& asked)
+{
+    if (document.changeCells(step, grid, command).none() && asked)
+        document.markModified();
+}
+
+} // namespace
+
+TypeOutcome TypeCharacter(TableDocument& document, GridSelection& selection, int grid, std::u16string_view character,
+                          bool ctrl)
+{
+    TypeOutcome outcome = TypeOutcome::Ignored;
+    document.changeCells(u"Typing", grid, [&](TGrid& block) { outcome = TypeOnGrid(selection, block, character, ctrl); },
+                         true);
+    return outcome;
+}
+
+void EditCell(TableDocument& document, int grid, int cell, std::u16string_view text)
+{
+    document.changeCells(u"Edit Cell", grid, [&](TGrid& block) { block.setCell(cell, text); });
+}
+
+MoveOutcome MoveCells(TableDocument& document, GridSelection& selection, int grid, MoveDirection direction)
+{
+    static constexpr const char16_t* steps[] = {u"Move Cells To Left", u"Move Cells To Right", u"Move Cells To Up",
+                                                u"Move Cells To Down"};
+    MoveOutcome outcome;
+    document.changeCells(steps[static_cast<int>(direction)], grid,
+                         [&](TGrid& block) { outcome = MoveSelectedCells(selection, block, direction); });
+    return outcome;
+}
+
+FillOutcome FillCells(TableDocument& document, GridSelection& selection, int grid, std::u16string_view emptyChar,
+                      std::u16string_view countText, std::u16string_view source, std::u16string_view step)
+{
+    FillOutcome outcome;
+    change(document, step, grid, [&](TGrid& block) {
+        outcome = FillFromText({selection.RealSelected, selection.LSC, selection.CSC}, block, emptyChar, countText,
+                               source);
+    }, outcome.filled);
+    for (int c = 0; c < TGrid::kCells; ++c) {
+        if (outcome.redraw.test(static_cast<std::size_t>(c)))
+            selection.markDirty(c);
+    }
+    return outcome;
+}
+
+int PasteCells(TableDocument& document, GridSelection& selection, int grid, ClipboardForm form,
+               std::u16string_view text, std::span<const std::uint8_t> record)
+{
+    static constexpr const char16_t* steps[] = {u"Paste As Array", u"Paste As Lines", u"Paste With Positions"};
+    int written = 0;
+    bool asked = false;
+    change(document, steps[static_cast<int>(form)], grid, [&](TGrid& block) {
+        switch (form) {
+        case ClipboardForm::AsArray: written = PasteArray(selection, block, text); break;
+        case ClipboardForm::AsLines: written = PasteLines(selection, block, text); break;
+        case ClipboardForm::WithPositions: written = PasteWithPositions(selection, block, text, record); break;
+        }
+        asked = written > 0;
+    }, asked);
+    return written;
+}
+
+void ClearCells(TableDocument& document, GridSelection& selection, int grid, std::u16string_view step)
+{
+    const bool asked = true;
+    change(document, step, grid, [&](TGrid& block) { ClearSelectedCells(selection, block); }, asked);
+}
+
+} // namespace tabrix

@@ -1,0 +1,135 @@
+#pragma once
+// The open table with everything around it: the model, its history of changes, the file it came
+// from and how that file was read, and whether the table has changed since. It is the one door
+// through which a table file comes in and goes out, and through which every change passes: each
+// change is recorded as an undo step, marks the table modified and is told to the observers.
+
+#include "commands/edit_history.h"
+#include "document/table_model.h"
+#include "document/table_writer.h"
+#include "text/line_list.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tabrix {
+
+// How a table file is read.
+struct OpenOptions {
+    std::uint16_t codePage = 0;   // 0: found from the file (mark, identifier line, UTF-8, else 1251)
+    bool littleEndian = false;    // "Code Format - Little-endian"
+};
+
+// The decoded lines of a table file and where they stand in it.
+struct TableFile {
+    LineList lines;
+    std::uint16_t codePage = 0;   // the code page the lines were decoded from
+    int firstLineNumber = 1;      // the line of the file (counted from 1) that lines[0] comes from
+
+    [[nodiscard]] int lineNumber(std::size_t index) const { return firstLineNumber + static_cast<int>(index); }
+};
+
+// Reads a table file's lines as the editor opens it. False with *error naming the file and why.
+[[nodiscard]] bool ReadTableFile(const std::filesystem::path& fileName, std::uint16_t codePage, TableFile& file,
+                                 std::string* error = nullptr);
+
+// The same from bytes already in memory (codePage 0: detect).
+void DecodeTableFile(std::string_view bytes, std::uint16_t codePage, TableFile& file);
+
+class TableDocument {
+public:
+    TableDocument();
+    TableDocument(const TableDocument&) = delete;
+    TableDocument& operator=(const TableDocument&) = delete;
+
+public: // reading
+    [[nodiscard]] const TableModel& table() const { return m_table; }
+    [[nodiscard]] const EditHistory& history() const { return m_history; }
+    [[nodiscard]] const std::u16string& fileName() const { return m_table.TableFileName; }
+    // True when Save would write something other than the file holds (or the table is new and not empty).
+    [[nodiscard]] bool modified() const { return !m_history.atSavedState(); }
+    // The code page the file was read in; 0 for a table that was never read.
+    [[nodiscard]] std::uint16_t readCodePage() const { return m_readCodePage; }
+    // Line numbers (from 1, ascending) of the lines of the file read that the table does not keep,
+    // and that file's name: a save over it removes them.
+    [[nodiscard]] const std::vector<int>& ignoredLines() const { return m_ignoredLines; }
+    [[nodiscard]] const std::u16string& ignoredLinesFile() const { return m_ignoredLinesFile; }
+    void addObserver(TableObserver* observer) { m_table.addObserver(observer); }
+    void removeObserver(TableObserver* observer) { m_table.removeObserver(observer); }
+
+public: // the file
+    // Reads the file into the table. A file that cannot be read leaves the table as it was: false
+    // with *error naming the file and why. `keepLines` receives the file's lines for a check that
+    // names lines; otherwise they go once they are in the table.
+    [[nodiscard]] bool open(const std::filesystem::path& fileName, const OpenOptions& options,
+                            std::string* error = nullptr, TableFile* keepLines = nullptr);
+    // An empty table, with no file or with the name of a file to come.
+    void newTable(std::u16string fileName = {});
+    // Builds onto the table with the model's own primitives, as the reader does: for generators
+    // (the code page table) and for benchmarks and tests that make large tables. Not a step: the
+    // history is cleared and the table counts as it did before.
+    void buildTable(const std::function<void(TableModel&)>& build);
+    // Writes the table to the file in codePage, asking `confirm` before any character is lost.
+    // Saved: the table's file is now that one and the table counts as saved.
+    [[nodiscard]] SaveOutcome save(const std::filesystem::path& fileName, std::uint16_t codePage, bool closing,
+                                   const ConfirmLostCharacters& confirm, std::string* error = nullptr);
+    // The file's lines as they are on disk now, read as the table was; false when the table has
+    // no file or it cannot be read.
+    [[nodiscard]] bool readFileAgain(TableFile& file, TableModel& table) const;
+
+public: // view state and options: no step, not a change of the file
+    void setCurrentTab(int tab) { m_table.setCurrentTab(tab); }
+    void setOptions(const TableOptions& options) { m_table.options = options; }
+    [[nodiscard]] TableOptions& options() { return m_table.options; }
+    // The "Empty cells" fields are not saved.
+    void setEmptyCellsRange(std::u16string first, std::u16string second);
+    // The index into the window's code page list; a new table takes it without a step.
+    void setCodePageIndexQuietly(std::uint16_t index);
+
+public: // changes
+    // One command's change of block `grid`: `command` writes a working copy of the block, whose
+    // changed cells then go into the table as one step named `step` (a typing step joins the run
+    // before it). Returns the cells that changed.
+    CellSet changeCells(std::u16string_view step, int grid, const std::function<void(TGrid&)>& command,
+                        bool typing = false);
+    // A list's new text; `join` lets consecutive edits of one list make one step.
+    void setList(TableList list, std::u16string text, std::u16string_view step, bool join);
+    // The code page Save writes in, as a step when the table has tabs.
+    void setCodePageIndex(std::uint16_t index);
+    // A command the user asked for that left every text as it was still counts as a change.
+    void markModified();
+    // The table as it is counts as saved (a table set up outside the editor, as tests do).
+    void markSaved();
+
+    [[nodiscard]] TabCommandResult addTableBlocks(const TabInput& input);
+    [[nodiscard]] TabCommandResult addLexmoraCodes();
+    [[nodiscard]] TabCommandResult addExtraList();
+    [[nodiscard]] TabCommandResult changeType(const TabInput& input);
+    [[nodiscard]] TabCommandResult deleteActive();
+    [[nodiscard]] TabCommandResult deleteAll();
+    [[nodiscard]] TabCommandResult dragTab(int to);
+
+public: // the history
+    StepPlace undo();
+    StepPlace redo();
+    // Typing and list edits join the step before them until this is called.
+    void endRun() { m_history.endRun(); }
+
+private:
+    TabCommandResult finishTabCommand(TabCommandResult result);
+    void changed();   // the saved mark or the history changed
+    void clearFileFacts();
+
+    TableModel m_table;
+    EditHistory m_history;
+    std::uint16_t m_readCodePage = 0;
+    std::vector<int> m_ignoredLines;
+    std::u16string m_ignoredLinesFile;
+};
+
+} // namespace tabrix

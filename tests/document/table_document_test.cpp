@@ -1,0 +1,184 @@
+#include "document/table_document.h"
+
+#include "commands/cell_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace tabrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TableDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::path(::testing::TempDir()) / ("tabrix_document_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return dir / name;
+    }
+    static std::string read(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path dir;
+};
+
+// What the observers hear, in order.
+struct Recorder : TableObserver {
+    std::vector<std::string> calls;
+    void cellsChanged(int grid, const CellSet& cells) override
+    {
+        calls.push_back("cells " + std::to_string(grid) + ":" + std::to_string(cells.count()));
+    }
+    void documentChanged() override { calls.push_back("document"); }
+};
+
+TEST_F(TableDocumentTest, OpenReadsTheFileAndNamesTheLinesItDoesNotKeep)
+{
+    const fs::path file = write("t.tbl", "cp932\r\n# comment\r\n8140=\x81\x40\r\n41=A\r\n41 = B\r\n");
+    TableDocument document;
+    std::string error;
+    ASSERT_TRUE(document.open(file, {}, &error)) << error;
+    EXPECT_EQ(document.readCodePage(), 932);
+    EXPECT_EQ(document.table().tabCaptions(), (TArrayOfWideString{u"81**", u"**"}));
+    EXPECT_EQ(document.table().grid(0).cell(0x40), u"\u3000");
+    EXPECT_EQ(document.ignoredLines(), (std::vector<int>{2, 5}));   // the identifier line counts
+    EXPECT_EQ(fs::path(document.ignoredLinesFile()), fs::absolute(file));
+    EXPECT_FALSE(document.modified());
+    EXPECT_FALSE(document.history().canUndo());
+}
+
+TEST_F(TableDocumentTest, AFileThatCannotBeReadLeavesTheTableAsItWas)
+{
+    TableDocument document;
+    ASSERT_TRUE(document.open(write("t.tbl", "41=A\r\n"), {}));
+    EditCell(document, 0, 0x42, u"B");
+    std::string error;
+    EXPECT_FALSE(document.open(dir, {}, &error));   // a folder
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(document.table().grid(0).cell(0x42), u"B");
+    EXPECT_TRUE(document.modified());
+    EXPECT_EQ(fs::path(document.fileName()), fs::absolute(dir / "t.tbl"));
+}
+
+TEST_F(TableDocumentTest, ACellCommandIsOneStepThatMarksModifiedAndIsTold)
+{
+    TableDocument document;
+    ASSERT_TRUE(document.open(write("t.tbl", "41=A\r\n42=B\r\n"), {}));
+    Recorder recorder;
+    document.addObserver(&recorder);
+
+    GridSelection selection;
+    for (int c : {0x41, 0x42, 0x43})
+        selection.RealSelected[c] = true;
+    ClearCells(document, selection, 0, u"Clear");
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"cells 0:2", "document"}));   // 43 was empty already
+    EXPECT_TRUE(document.table().grid(0).isEmpty());
+    EXPECT_TRUE(document.modified());
+    EXPECT_EQ(document.history().undoName(), u"Clear");
+
+    recorder.calls.clear();
+    (void)document.undo();
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"cells 0:2", "document"}));
+    EXPECT_EQ(document.table().grid(0).cell(0x41), u"A");
+    EXPECT_FALSE(document.modified());   // back where the file is
+    document.removeObserver(&recorder);
+}
+
+TEST_F(TableDocumentTest, TypingJoinsIntoOneStepAndACommandThatChangesNothingIsNone)
+{
+    TableDocument document;
+    ASSERT_TRUE(document.open(write("t.tbl", "41=A\r\n"), {}));
+    GridSelection selection;
+    selection.RealSelected[0x50] = true;
+    selection.LSC = selection.CSC = 0x50;
+    for (const char16_t* ch : {u"x", u"y", u"z"})
+        EXPECT_EQ(TypeCharacter(document, selection, 0, ch, false), TypeOutcome::Typed);
+    EXPECT_EQ(document.history().stepCount(), 1U);
+    EXPECT_EQ(document.table().grid(0).cell(0x52), u"z");
+
+    document.endRun();
+    EditCell(document, 0, 0x41, u"A");   // the text the cell holds
+    EXPECT_EQ(document.history().stepCount(), 1U);
+    EXPECT_FALSE(document.changeCells(u"Nothing", 7, [](TGrid& block) { block.setCell(0, u"x"); }).any());   // no such block
+}
+
+TEST_F(TableDocumentTest, ListsTabsAndTheCodePageAreStepsThatMarkModified)
+{
+    TableDocument document;
+    document.newTable();
+    EXPECT_FALSE(document.modified());
+    document.setCodePageIndex(3);   // no tabs: nothing Save would write changed
+    EXPECT_FALSE(document.modified());
+
+    ASSERT_TRUE(document.addLexmoraCodes().changed);
+    EXPECT_TRUE(document.modified());
+    document.setList(TableList::LineBreaks, u"0A\r\n", u"Edit CRLF Codes", true);
+    document.setList(TableList::LineBreaks, u"0A\r\n0D\r\n", u"Edit CRLF Codes", true);
+    document.setCodePageIndex(5);
+    EXPECT_EQ(document.history().stepCount(), 3U);   // the tab, the joined list edits, the code page
+    while (document.history().canUndo())
+        (void)document.undo();
+    EXPECT_FALSE(document.modified());
+    EXPECT_EQ(document.table().CodePageIndex, 3);
+    EXPECT_EQ(document.table().tabCount(), 0);
+}
+
+TEST_F(TableDocumentTest, SaveDecidesTheMarkAndTheNameByItsOutcome)
+{
+    const struct {
+        ModalResult answer;
+        SaveOutcome outcome;
+    } cases[] = {
+        {ModalResult::Yes, SaveOutcome::Saved},
+        {ModalResult::No, SaveOutcome::Declined},
+        {ModalResult::Cancel, SaveOutcome::Cancelled},
+    };
+    for (const auto& c : cases) {
+        TableDocument document;
+        const fs::path file = write("t.tbl", "# note\r\n41=A\r\n");
+        ASSERT_TRUE(document.open(file, {}));
+        EditCell(document, 0, 0x42, u"\u0416");
+        const fs::path target = dir / "out.tbl";
+        fs::remove(target);
+        EXPECT_EQ(document.save(target, 1252, false, [&](const TLCA&, bool) { return c.answer; }), c.outcome);
+        const bool saved = c.outcome == SaveOutcome::Saved;
+        EXPECT_EQ(document.modified(), !saved);
+        EXPECT_EQ(fs::exists(target), saved);
+        EXPECT_EQ(fs::path(document.fileName()), fs::absolute(saved ? target : file));
+        // The lines the reader left out belong to the file read, not to the copy saved elsewhere.
+        EXPECT_EQ(document.ignoredLines().size(), 1U);
+    }
+
+    TableDocument document;
+    const fs::path file = write("t.tbl", "# note\r\n41=A\r\n");
+    ASSERT_TRUE(document.open(file, {}));
+    ASSERT_EQ(document.save(file, 1251, false, {}), SaveOutcome::Saved);
+    EXPECT_TRUE(document.ignoredLines().empty());   // saving over the file removed them
+    EXPECT_EQ(read(file), "41=A\r\n");
+
+    std::string error;
+    EditCell(document, 0, 0x42, u"B");
+    EXPECT_EQ(document.save(dir / "no such folder" / "t.tbl", 1251, false, {}, &error), SaveOutcome::Failed);
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(document.modified());
+    EXPECT_EQ(fs::path(document.fileName()), fs::absolute(file));
+}
+
+} // namespace
+} // namespace tabrix
