@@ -255,6 +255,15 @@ void TMainForm::buildMenus()
         m_document.options().writeCodePage = chosen == N11 ? WriteCodePage::Always
                                       : chosen == N13 ? WriteCodePage::Never : WriteCodePage::IfLexmoraCodes;
     });
+    KeepLayoutItem = options->addAction(QStringLiteral("Keep the File's Layout"));
+    KeepLayoutItem->setCheckable(true);
+    KeepLayoutItem->setChecked(true);
+    KeepLayoutItem->setToolTip(QStringLiteral("Save keeps the file's lines, their order and line breaks, and the "
+                                              "lines that are not table entries; only what changed is written anew"));
+    connect(KeepLayoutItem, &QAction::toggled, this, [this](bool on) {
+        m_document.options().keepLayout = on;
+        showIgnoredLines();
+    });
     options->addSeparator();
     addHeading(options, "Copy and Paste");
     QMenu* insKeys = options->addMenu(QStringLiteral("Ctrl+Ins, Shift+Ins"));

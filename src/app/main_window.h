@@ -255,6 +255,7 @@ public: // controls, named as the commands and tests refer to them
     QAction* N11 = nullptr;                   // write the code page: "Always"
     QAction* N12 = nullptr;                   // "If There Are Lexmora Codes"
     QAction* N13 = nullptr;                   // "Never"
+    QAction* KeepLayoutItem = nullptr;        // "Keep the File's Layout"
     QAction* MenuAsArrayIns = nullptr;
     QAction* MenuAsLinesIns = nullptr;
     QAction* MenuWithPositionsIns = nullptr;

@@ -47,7 +47,8 @@ bool TMainForm::askToSaveChanges()
 
 void TMainForm::showIgnoredLines()
 {
-    const std::size_t count = m_document.ignoredLines().size();
+    // Lines the layout keeps as they stand need no note.
+    const std::size_t count = m_document.ignoredLinesSaveRemoves();
     m_ignoredLinesText->setText(count == 1 ? QStringLiteral("1 line of the file is not a table entry and is not kept")
                                            : QStringLiteral("%1 lines of the file are not table entries and are not kept")
                                                  .arg(count));
@@ -56,7 +57,7 @@ void TMainForm::showIgnoredLines()
 
 bool TMainForm::confirmRemovingIgnoredLines(const QString& fileName)
 {
-    const std::size_t count = m_document.ignoredLines().size();
+    const std::size_t count = m_document.ignoredLinesSaveRemoves();
     if (count == 0 || QFileInfo(fileName) != QFileInfo(QString::fromStdU16String(m_document.ignoredLinesFile())))
         return true;
     const QString text = count == 1

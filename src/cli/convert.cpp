@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tabrix-cli convert [--little-endian] [--from-codepage N] --codepage N\n"
-    "                          [--write-codepage always|lexmora|never] [--force] IN OUT\n";
+    "                          [--write-codepage always|lexmora|never] [--layout keep|rewrite] [--force] IN OUT\n";
 
 int fail(const std::string& message)
 {
@@ -32,13 +32,14 @@ constexpr OptionHelp kConvertOptions[] = {
     {"--from-codepage N", "read IN in code page N instead of detecting it"},
     {"--codepage N", "write OUT in code page N (required)"},
     {"--write-codepage always|lexmora|never", "when to write the code page line (default lexmora)"},
+    {"--layout keep|rewrite", "keep IN's lines, order and line breaks, or write every line anew (default keep)"},
     {"--force", "write characters that code page N cannot hold as \"?\" instead of stopping"},
 };
 } // namespace
 
 const CommandHelp convertHelp{
     "convert [--little-endian] [--from-codepage N] --codepage N [--write-codepage always|lexmora|never] "
-    "[--force] IN OUT",
+    "[--layout keep|rewrite] [--force] IN OUT",
     "Reads IN as the editor opens a table and writes OUT as the editor saves it.",
     kConvertOptions,
 };
@@ -54,7 +55,8 @@ int convert(const Args& args)
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool takesValue = arg == "--from-codepage" || arg == "--codepage" || arg == "--write-codepage";
+        const bool takesValue =
+            arg == "--from-codepage" || arg == "--codepage" || arg == "--write-codepage" || arg == "--layout";
         if (takesValue && i + 1 >= args.size())
             return fail("missing value after " + arg + "\n" + kUsage);
         if (arg == "--little-endian") {
@@ -67,6 +69,9 @@ int convert(const Args& args)
             if (!parseCodePageArgument(value, number) || !canConvert(number))
                 return fail("unknown code page '" + value + "'");
             (arg == "--codepage" ? codePage : fromCodePage) = number;
+        } else if (arg == "--layout") {
+            if (!parseLayout(args[++i], document.options()))
+                return fail("--layout takes keep or rewrite, not '" + args[i] + "'");
         } else if (arg == "--write-codepage") {
             const std::string& value = args[++i];
             if (value == "always")

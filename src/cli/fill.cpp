@@ -23,7 +23,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: tabrix-cli fill [--little-endian] [--from-codepage N] --tab CAPTION --cells CELLS\n"
     "                       (--text TEXT | --text-file FILE | --codepage-chars CP [--start START])\n"
-    "                       [--per-cell COUNT] [--empty CHAR] [--codepage N] [--force] IN OUT\n";
+    "                       [--per-cell COUNT] [--empty CHAR] [--codepage N] [--layout keep|rewrite]\n"
+    "                       [--force] IN OUT\n";
 
 int fail(const std::string& message)
 {
@@ -88,6 +89,7 @@ constexpr OptionHelp kFillOptions[] = {
     {"--per-cell COUNT", "characters in a cell, read as the editor's field reads it (default 1)"},
     {"--empty CHAR", "a character removed from every cell's text"},
     {"--codepage N", "write OUT in code page N (default: the code page IN was read in)"},
+    {"--layout keep|rewrite", "keep IN's lines, order and line breaks, or write every line anew (default keep)"},
     {"--force", "write characters that code page N cannot hold as \"?\" instead of stopping"},
 };
 
@@ -95,7 +97,8 @@ constexpr OptionHelp kFillOptions[] = {
 
 const CommandHelp fillHelp{
     "fill [--little-endian] [--from-codepage N] --tab CAPTION --cells CELLS (--text TEXT | --text-file FILE | "
-    "--codepage-chars CP [--start START]) [--per-cell COUNT] [--empty CHAR] [--codepage N] [--force] IN OUT",
+    "--codepage-chars CP [--start START]) [--per-cell COUNT] [--empty CHAR] [--codepage N] [--layout keep|rewrite] "
+    "[--force] IN OUT",
     "Fills cells of a block of IN as \"Fill Cells\" and \"Code Page Fill...\" do and writes OUT.",
     kFillOptions,
 };
@@ -134,7 +137,7 @@ int fill(const Args& args)
         }
         const bool takesValue = arg == "--from-codepage" || arg == "--codepage" || arg == "--codepage-chars"
                              || arg == "--tab" || arg == "--cells" || arg == "--text" || arg == "--text-file"
-                             || arg == "--start" || arg == "--per-cell" || arg == "--empty";
+                             || arg == "--start" || arg == "--per-cell" || arg == "--empty" || arg == "--layout";
         if (!takesValue)
             return fail("unknown option " + arg + "\n" + kUsage);
         if (i + 1 >= args.size())
@@ -159,6 +162,9 @@ int fill(const Args& args)
         } else if (arg == "--start") {
             start = value;
             startGiven = true;
+        } else if (arg == "--layout") {
+            if (!parseLayout(value, document.options()))
+                return fail("--layout takes keep or rewrite, not '" + value + "'");
         } else if (arg == "--per-cell") {
             perCell = value;
         } else {

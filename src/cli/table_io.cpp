@@ -7,12 +7,22 @@
 
 namespace tabrix::cli {
 
+bool parseLayout(const std::string& value, TableOptions& options)
+{
+    if (value != "keep" && value != "rewrite")
+        return false;
+    options.keepLayout = value == "keep";
+    return true;
+}
+
 bool readTable(const char* command, const std::string& file, const OpenOptions& options, TableDocument& document,
                std::string& error, TableFile* keepLines)
 {
     if (!document.open(file, options, &error, keepLines))
         return false;
-    const std::vector<int>& ignored = document.ignoredLines();
+    // With the layout kept, only the lines a NUL cut off are lost; they are the last ones.
+    const std::vector<int>& all = document.ignoredLines();
+    const std::vector<int> ignored(all.end() - static_cast<std::ptrdiff_t>(document.ignoredLinesSaveRemoves()), all.end());
     if (!ignored.empty()) {
         // Not an error: the table is used all the same, but nothing is dropped without a word.
         std::cerr << "tabrix-cli " << command << ": warning: " << ignored.size()

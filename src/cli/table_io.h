@@ -9,8 +9,12 @@
 
 namespace tabrix::cli {
 
+// The value of --layout: keep the input's layout or write the rewriting form. False when it is neither.
+[[nodiscard]] bool parseLayout(const std::string& value, TableOptions& options);
+
 // Opens `file` in the document (options.codePage 0 detects the code page). Lines that are not
-// entries are named in a warning on standard error, prefixed with `command`. False with `error`
+// entries and that the write will not keep are named in a warning on standard error, prefixed with
+// `command`; set the document's layout option first. False with `error`
 // when the file cannot be read.
 [[nodiscard]] bool readTable(const char* command, const std::string& file, const OpenOptions& options,
                              TableDocument& document, std::string& error, TableFile* keepLines = nullptr);

@@ -14,6 +14,7 @@ bool ReadTableFile(const std::filesystem::path& fileName, std::uint16_t codePage
         return false;
     file.lines = std::move(list.lines);
     file.codePage = list.LastCodePage;
+    file.head = std::move(list.Head);
     file.firstLineNumber = 1 + static_cast<int>(list.SkippedLines);
     return true;
 }
@@ -24,10 +25,20 @@ void DecodeTableFile(std::string_view bytes, std::uint16_t codePage, TableFile& 
     list.LoadFromStr_BOM(bytes, true, codePage);
     file.lines = std::move(list.lines);
     file.codePage = list.LastCodePage;
+    file.head = std::move(list.Head);
     file.firstLineNumber = 1 + static_cast<int>(list.SkippedLines);
 }
 
-TableDocument::TableDocument() = default;
+TableDocument::TableDocument()
+{
+    // First of the observers: the layout follows the tabs before any view hears of them.
+    m_table.addObserver(&m_layout);
+}
+
+TableDocument::~TableDocument()
+{
+    m_table.removeObserver(&m_layout);
+}
 
 // ---- the file --------------------------------------------------------------------------------------
 
@@ -45,10 +56,16 @@ bool TableDocument::open(const std::filesystem::path& fileName, const OpenOption
     m_table.TableFileName = std::filesystem::absolute(fileName).lexically_normal().u16string();
     clearFileFacts();
     m_readCodePage = file.codePage;
-    const std::vector<std::size_t> ignored = ReadTableLines(m_table, file.lines);
+    m_layout.start(file.lines, file.head, file.codePage);
+    const std::vector<std::size_t> ignored = ReadTableLines(m_table, file.lines, &m_layout);
+    m_layout.finish(m_table);
+    if (file.lines.empty())
+        m_layout.clear();   // an empty file has no layout to keep: it is written as a new table is
     m_ignoredLines.reserve(ignored.size());
-    for (const std::size_t index : ignored)
+    for (const std::size_t index : ignored) {
         m_ignoredLines.push_back(file.lineNumber(index));
+        m_linesCutOff += index >= file.lines.size() ? 1 : 0;
+    }
     if (!m_ignoredLines.empty())
         m_ignoredLinesFile = m_table.TableFileName;
     m_history.clear();
@@ -81,19 +98,32 @@ void TableDocument::clearFileFacts()
 {
     m_readCodePage = 0;
     m_ignoredLines.clear();
+    m_linesCutOff = 0;
     m_ignoredLinesFile.clear();
+    m_layout.clear();
 }
 
 SaveOutcome TableDocument::save(const std::filesystem::path& fileName, std::uint16_t codePage, bool closing,
                                 const ConfirmLostCharacters& confirm, std::string* error)
 {
-    const SaveOutcome outcome = SaveTable(m_table, fileName, closing, codePage, confirm, error);
+    TableLayout next;
+    const bool layout = keepsLayout();
+    const SaveOutcome outcome = SaveTable(m_table, fileName, closing, codePage, confirm, error, [&] {
+        return layout ? m_layout.bytes(m_table, codePage, &next) : TableFileBytes(m_table, codePage);
+    });
     if (outcome == SaveOutcome::Saved) {
+        // The next save maps to the file as now written.
+        if (layout)
+            m_layout = std::move(next);
         const std::u16string saved = std::filesystem::absolute(fileName).lexically_normal().u16string();
         // The file written holds none of the lines the reader left out.
-        if (saved == m_ignoredLinesFile) {
+        if (saved == m_ignoredLinesFile && !layout) {
             m_ignoredLines.clear();
+            m_linesCutOff = 0;
             m_ignoredLinesFile.clear();
+        } else if (saved == m_ignoredLinesFile && m_linesCutOff > 0) {
+            m_ignoredLines.resize(m_ignoredLines.size() - m_linesCutOff);   // the layout kept the others
+            m_linesCutOff = 0;
         }
         m_table.TableFileName = saved;
         m_history.markSaved();
@@ -101,6 +131,16 @@ SaveOutcome TableDocument::save(const std::filesystem::path& fileName, std::uint
     // Saved, declined or failed: the caption shows the state as it now is.
     changed();
     return outcome;
+}
+
+std::size_t TableDocument::ignoredLinesSaveRemoves() const
+{
+    return keepsLayout() ? m_linesCutOff : m_ignoredLines.size();
+}
+
+std::string TableDocument::fileBytes(std::uint16_t codePage) const
+{
+    return keepsLayout() ? m_layout.bytes(m_table, codePage, nullptr) : TableFileBytes(m_table, codePage);
 }
 
 bool TableDocument::readFileAgain(TableFile& file, TableModel& table) const

@@ -5,6 +5,7 @@
 // change is recorded as an undo step, marks the table modified and is told to the observers.
 
 #include "commands/edit_history.h"
+#include "document/table_layout.h"
 #include "document/table_model.h"
 #include "document/table_writer.h"
 #include "text/line_list.h"
@@ -29,6 +30,7 @@ struct OpenOptions {
 struct TableFile {
     LineList lines;
     std::uint16_t codePage = 0;   // the code page the lines were decoded from
+    std::string head;             // the byte order mark or identifier line, as the file has it
     int firstLineNumber = 1;      // the line of the file (counted from 1) that lines[0] comes from
 
     [[nodiscard]] int lineNumber(std::size_t index) const { return firstLineNumber + static_cast<int>(index); }
@@ -44,6 +46,7 @@ void DecodeTableFile(std::string_view bytes, std::uint16_t codePage, TableFile& 
 class TableDocument {
 public:
     TableDocument();
+    ~TableDocument();
     TableDocument(const TableDocument&) = delete;
     TableDocument& operator=(const TableDocument&) = delete;
 
@@ -59,6 +62,14 @@ public: // reading
     // and that file's name: a save over it removes them.
     [[nodiscard]] const std::vector<int>& ignoredLines() const { return m_ignoredLines; }
     [[nodiscard]] const std::u16string& ignoredLinesFile() const { return m_ignoredLinesFile; }
+    // Whether Save writes the file's own layout back (the option is on and the table came from a
+    // file), keeping the lines that are not entries.
+    [[nodiscard]] bool keepsLayout() const { return m_table.options.keepLayout && !m_layout.empty(); }
+    // How many of the ignored lines a save over their file removes: all of them, or with the
+    // layout kept only those a NUL cut off, which the layout cannot hold.
+    [[nodiscard]] std::size_t ignoredLinesSaveRemoves() const;
+    // The bytes Save would write in codePage.
+    [[nodiscard]] std::string fileBytes(std::uint16_t codePage) const;
     void addObserver(TableObserver* observer) { m_table.addObserver(observer); }
     void removeObserver(TableObserver* observer) { m_table.removeObserver(observer); }
 
@@ -129,7 +140,9 @@ private:
     EditHistory m_history;
     std::uint16_t m_readCodePage = 0;
     std::vector<int> m_ignoredLines;
+    std::size_t m_linesCutOff = 0;   // of the ignored lines, those after a NUL
     std::u16string m_ignoredLinesFile;
+    TableLayout m_layout;
 };
 
 } // namespace tabrix

@@ -59,6 +59,7 @@ struct TableOptions {
     bool littleEndian = false;          // "Code Format - Little-endian"
     bool useSelectedCodePage = false;   // "Use Selected Code Page"
     WriteCodePage writeCodePage = WriteCodePage::IfLexmoraCodes;
+    bool keepLayout = true;             // "Keep the File's Layout"
 };
 
 // Told of every change of the table, so that a view can mirror it.

@@ -85,16 +85,21 @@ struct EmptyEntry {
     std::size_t length;   // with its CR LF
     int grid;
     int cell;
+    std::size_t index;    // its number among the Extra List lines
 };
 
-// An empty entry whose cell a later entry filled adds nothing the table does not hold.
-void dropFilledEmptyEntries(const TableModel& table, std::u16string& displaced, const std::vector<EmptyEntry>& entries)
+// An empty entry whose cell a later entry filled adds nothing the table does not hold. Returns the
+// Extra List numbers of the lines dropped.
+std::vector<std::size_t> dropFilledEmptyEntries(const TableModel& table, std::u16string& displaced,
+                                                const std::vector<EmptyEntry>& entries)
 {
+    std::vector<std::size_t> dropped;
     std::size_t write = 0;
     std::size_t from = 0;
     for (const EmptyEntry& entry : entries) {
         if (table.grid(entry.grid).cell(entry.cell).empty())
             continue;
+        dropped.push_back(entry.index);
         std::copy(displaced.begin() + static_cast<std::ptrdiff_t>(from),
                   displaced.begin() + static_cast<std::ptrdiff_t>(entry.offset),
                   displaced.begin() + static_cast<std::ptrdiff_t>(write));
@@ -102,15 +107,16 @@ void dropFilledEmptyEntries(const TableModel& table, std::u16string& displaced, 
         from = entry.offset + entry.length;
     }
     if (from == 0)
-        return;
+        return dropped;
     std::copy(displaced.begin() + static_cast<std::ptrdiff_t>(from), displaced.end(),
               displaced.begin() + static_cast<std::ptrdiff_t>(write));
     displaced.resize(write + displaced.size() - from);
+    return dropped;
 }
 
 } // namespace
 
-std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines)
+std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines, LineRoles* roles)
 {
     const bool littleEndian = table.options.littleEndian;
     TArrayOfWideString captions;
@@ -123,9 +129,18 @@ std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines
     std::vector<EmptyEntry> emptyEntries;
     std::vector<std::size_t> ignored;
     std::size_t index = 0;
+    std::size_t displacedLines = 0;
     const auto ignore = [&](std::u16string_view line) {
         if (!line.empty())
             ignored.push_back(index);
+        if (roles)
+            roles->other(index);
+    };
+    const auto displace = [&](std::u16string_view line) {
+        if (roles)
+            roles->extraLine(index, displacedLines);
+        ++displacedLines;
+        appendLine(displaced, line);
     };
 
     for (auto it = lines.begin(); it != lines.end(); ++it, ++index) {
@@ -133,11 +148,16 @@ std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines
         const std::size_t eq = line.find(u'=');
         if (eq == std::u16string_view::npos) {
             if (isSectionMark(line)) {
+                if (roles)
+                    roles->sectionMark(index);
                 for (++it, ++index; it != lines.end(); ++it, ++index) {
-                    if (IsCodeListLine(*it))
+                    if (IsCodeListLine(*it)) {
+                        if (roles)
+                            roles->terminator(index);
                         appendLine(terminators, *it);
-                    else
+                    } else {
                         ignore(*it);
+                    }
                 }
                 if (table.LexmoraTabIndex() == -1) {
                     table.SetLexmoraTab(false, static_cast<int>(captions.size()));
@@ -146,10 +166,13 @@ std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines
                 table.setMemookon(std::move(terminators));
                 break;
             }
-            if (IsCodeListLine(line))
+            if (IsCodeListLine(line)) {
+                if (roles)
+                    roles->lineBreakCode(index);
                 appendLine(lineBreaks, line);
-            else
+            } else {
                 ignore(line);
+            }
             continue;
         }
         // A table entry has an even number of code characters, at least two, before the first "=".
@@ -200,15 +223,20 @@ std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines
         TGrid& grid = table.grid(lastBlock);
         const std::u16string_view text = line.substr(eq + 1);
         if (!grid.cell(static_cast<int>(cell.value)).empty()) {
-            appendLine(displaced, line);
+            displace(line);
         } else if (text.empty()) {
-            emptyEntries.push_back({displaced.size(), line.size() + kCrLf.size(), lastBlock, static_cast<int>(cell.value)});
-            appendLine(displaced, line);
+            emptyEntries.push_back({displaced.size(), line.size() + kCrLf.size(), lastBlock, static_cast<int>(cell.value),
+                                    displacedLines});
+            displace(line);
         } else {
+            if (roles)
+                roles->entry(index, lastBlock, static_cast<int>(cell.value));
             grid.setCell(static_cast<int>(cell.value), text);
         }
     }
-    dropFilledEmptyEntries(table, displaced, emptyEntries);
+    const std::vector<std::size_t> dropped = dropFilledEmptyEntries(table, displaced, emptyEntries);
+    if (roles)
+        roles->extraLinesDropped(dropped);
 
     if (!lineBreaks.empty()) {
         if (table.LexmoraTabIndex() == -1) {

@@ -11,13 +11,32 @@ namespace tabrix {
 
 class TableModel;
 
+// What each line of a file became, told line by line as the reader reads, for a caller that keeps
+// the file's layout. Lines come in order; `line` indexes the list of lines read.
+class LineRoles {
+public:
+    virtual ~LineRoles() = default;
+    // The line filled cell `cell` of block `grid` (an index into the model's blocks).
+    virtual void entry(std::size_t line, int grid, int cell) = 0;
+    // The line went to the Extra List as its `index`-th line, counted before the drop below.
+    virtual void extraLine(std::size_t line, std::size_t index) = 0;
+    virtual void lineBreakCode(std::size_t line) = 0;
+    virtual void sectionMark(std::size_t line) = 0;
+    virtual void terminator(std::size_t line) = 0;
+    // Not part of the table: ignored, empty, or an empty entry whose cell a later line filled.
+    virtual void other(std::size_t line) = 0;
+    // After the last line: the Extra List lines (numbered as told) that were dropped again because
+    // a later entry filled their cell; they are `other` lines now.
+    virtual void extraLinesDropped(const std::vector<std::size_t>& indices) = 0;
+};
+
 // Fills the model (which must be empty) from the decoded lines of one file; any list of lines
 // gives a valid table. Reads the little-endian option from the model. Costs O(number of lines),
 // however many blocks the table has. An entry with an empty text goes to the Extra List unless a
 // later entry fills its cell. Returns the indices (into `lines`, ascending) of the lines that are
 // not kept: neither entries, code list lines, the section mark nor empty lines; and after them
 // the lines a NUL cut off (LineList::linesCutOff).
-std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines);
+std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines, LineRoles* roles = nullptr);
 
 // Whether the reader, given this line alone, reads anything from it.
 [[nodiscard]] bool ReaderTakesLine(std::u16string_view line, bool littleEndian);

@@ -226,7 +226,8 @@ std::string TableFileBytes(const TableModel& table, std::uint16_t codePage)
 }
 
 SaveOutcome SaveTable(const TableModel& table, const std::filesystem::path& fileName, bool closing,
-                      std::uint16_t codePage, const ConfirmLostCharacters& confirm, std::string* error)
+                      std::uint16_t codePage, const ConfirmLostCharacters& confirm, std::string* error,
+                      const std::function<std::string()>& bytes)
 {
     const TLCA lost = FindLostCharacters(table, codePage);
     if (!lost.empty()) {
@@ -237,7 +238,7 @@ SaveOutcome SaveTable(const TableModel& table, const std::filesystem::path& file
         if (answer == ModalResult::No)
             return SaveOutcome::Declined;
     }
-    if (!writeFileSafely(fileName, TableFileBytes(table, codePage), error))
+    if (!writeFileSafely(fileName, bytes ? bytes() : TableFileBytes(table, codePage), error))
         return SaveOutcome::Failed;
     return SaveOutcome::Saved;
 }

@@ -56,8 +56,9 @@ enum class SaveOutcome {
 
 // Saves the table in codePage, asking `confirm` before any character is lost (no one to ask:
 // Cancelled). Only the table document calls it; it sets the file name and the saved mark.
+// `bytes` makes what is written (default: TableFileBytes, the rewriting form).
 [[nodiscard]] SaveOutcome SaveTable(const TableModel& table, const std::filesystem::path& fileName, bool closing,
                                     std::uint16_t codePage, const ConfirmLostCharacters& confirm,
-                                    std::string* error = nullptr);
+                                    std::string* error = nullptr, const std::function<std::string()>& bytes = {});
 
 } // namespace tabrix

@@ -153,6 +153,7 @@ std::u16string TCPStringList::decodeDetected(std::string_view bytes, bool WithBO
         LastCodePage = decodeAs;
     }
     SkippedLines = lineBreaksIn(bytes.substr(0, position), bytes.substr(position));
+    Head.assign(bytes.substr(0, position));
     return decodeBytes(decodeAs, bytes.substr(position));
 }
 

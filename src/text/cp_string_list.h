@@ -22,6 +22,9 @@ public:
     // load consumed (1 after an identifier line and its break, else 0).
     // Adding it and 1 to an index into `lines` gives the line number in the file.
     std::size_t SkippedLines = 0;
+    // The bytes detection consumed, as they stand in the file: a byte order mark or an identifier
+    // line with its break; empty when there was neither.
+    std::string Head;
 
     // codePage 0: detect. False, with *error naming the file and the reason, when the file cannot
     // be read; lines and LastCodePage are unchanged then.

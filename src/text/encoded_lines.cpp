@@ -50,9 +50,19 @@ EncodedLines::EncodedLines(std::uint32_t codePage, bool AddAnsiIdent, std::size_
     }
 }
 
+EncodedLines::EncodedLines(std::uint32_t codePage, std::string head, std::size_t chunkUnits)
+    : m_codePage(codePage), m_chunkUnits(chunkUnits), m_wholeText(hasShiftStates(codePage)), m_bytes(std::move(head))
+{
+}
+
 void EncodedLines::addLine(std::u16string_view line)
 {
-    m_chunk.append(line).append(u"\r\n");
+    addLine(line, u"\r\n");
+}
+
+void EncodedLines::addLine(std::u16string_view line, std::u16string_view lineBreak)
+{
+    m_chunk.append(line).append(lineBreak);
     // Chunks end after a line break, never inside a surrogate pair.
     if (!m_wholeText && m_chunk.size() >= m_chunkUnits)
         convertChunk();

@@ -14,8 +14,12 @@ class EncodedLines {
 public:
     // AddAnsiIdent: write the identifier line first (code pages other than 1200, 1201 and 65001).
     EncodedLines(std::uint32_t codePage, bool AddAnsiIdent, std::size_t chunkUnits = 64 * 1024);
+    // With the first bytes given as they are (a file's own mark or identifier line).
+    EncodedLines(std::uint32_t codePage, std::string head, std::size_t chunkUnits = 64 * 1024);
 
     void addLine(std::u16string_view line);
+    // A line with its own break (CR LF, LF, CR, or none after a file's last line).
+    void addLine(std::u16string_view line, std::u16string_view lineBreak);
     // The bytes so far plus what is still waiting to be converted. Call once.
     [[nodiscard]] std::string finish();
 

@@ -71,6 +71,18 @@ std::u16string_view LineList::at(std::size_t i) const
     return (*this)[i];
 }
 
+std::u16string_view LineList::breakAfter(std::size_t i) const
+{
+    const std::size_t end = m_spans[i].start + m_spans[i].length;
+    const std::size_t next = i + 1 < m_spans.size() ? m_spans[i + 1].start : m_text.size();
+    std::size_t length = 0;
+    if (end < next && m_text[end] == u'\r')
+        length = end + 1 < next && m_text[end + 1] == u'\n' ? 2 : 1;
+    else if (end < next && m_text[end] == u'\n')
+        length = 1;
+    return {m_text.data() + end, length};
+}
+
 void LineList::push_back(std::u16string_view line)
 {
     // The line may be a view of this list's own text, which appending can move.

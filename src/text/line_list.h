@@ -78,6 +78,10 @@ public:
     [[nodiscard]] const_iterator begin() const { return {this, 0}; }
     [[nodiscard]] const_iterator end() const { return {this, size()}; }
 
+    // The break that followed line i in the text the list was made from (CR LF, LF or CR); empty
+    // after the last line when the text ended without one, or for a list built line by line.
+    [[nodiscard]] std::u16string_view breakAfter(std::size_t i) const;
+
     void push_back(std::u16string_view line);
     void reserve(std::size_t lines, std::size_t units);
     void clear();

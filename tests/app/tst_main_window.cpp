@@ -589,6 +589,16 @@ void TestMainWindow::savingOverLinesThatAreNotEntriesAsksFirst()
     TMainForm& window = s.start({table}, {answer});
     auto* label = window.findChild<QLabel*>(QStringLiteral("IgnoredLinesLabel"));
     QVERIFY(label != nullptr);
+    // Kept as they stand, the lines need no note and no question.
+    QVERIFY(!label->isVisible());
+    EditCell(window.document(), 0, 0x41, u"a");
+    window.FileSaveItem->trigger();
+    QVERIFY(s.dialogs->shown.isEmpty());
+    QCOMPARE(readFile(table), QByteArray("41=a\r\n# comment\r\n42 = B\r\n\r\n43=C\n"));
+    s.write(QStringLiteral("t.tbl"), original);
+    QVERIFY(window.OpenTable(table, false));
+
+    window.KeepLayoutItem->trigger();   // off: Save writes every line anew
     QVERIFY(label->isVisible());
     QCOMPARE(label->text(), QStringLiteral("2 lines of the file are not table entries and are not kept"));
 

@@ -90,7 +90,7 @@ TEST_F(CliFill, LostCharactersAreListedAndNothingIsWrittenWithoutForce)
 
     r = runCli("fill --force --tab '81**' --cells 42 --text \xD0\x96 --codepage 1252" + files());
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(read(out), "8140=old\r\n8141=keep\r\n8142=?\r\n");
+    EXPECT_EQ(read(out), "cp1252\r\n8140=old\r\n8141=keep\r\n8142=?\r\n");
 }
 
 struct BadCase {

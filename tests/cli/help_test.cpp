@@ -108,9 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"codepages --acp nonsense -h", "codepages [--acp N] [--oemcp N]", {"--acp N", "--oemcp N"}},
         CommandCase{"convert in.tbl --help",
                     "convert [--little-endian] [--from-codepage N] --codepage N "
-                    "[--write-codepage always|lexmora|never] [--force] IN OUT",
+                    "[--write-codepage always|lexmora|never] [--layout keep|rewrite] [--force] IN OUT",
                     {"--little-endian", "--from-codepage N", "--codepage N", "--write-codepage always|lexmora|never",
-                     "--force"}}),
+                     "--layout keep|rewrite", "--force"}}),
     [](const auto& info) { return std::string(info.param.arguments).substr(0, std::string(info.param.arguments).find(' ')); });
 
 struct WrongCase {

@@ -168,6 +168,12 @@ TEST_F(TableDocumentTest, SaveDecidesTheMarkAndTheNameByItsOutcome)
     TableDocument document;
     const fs::path file = write("t.tbl", "# note\r\n41=A\r\n");
     ASSERT_TRUE(document.open(file, {}));
+    EXPECT_EQ(document.ignoredLinesSaveRemoves(), 0U);
+    ASSERT_EQ(document.save(file, 1251, false, {}), SaveOutcome::Saved);
+    EXPECT_EQ(read(file), "# note\r\n41=A\r\n");   // the layout keeps the line
+    EXPECT_EQ(document.ignoredLines().size(), 1U);
+    document.options().keepLayout = false;
+    EXPECT_EQ(document.ignoredLinesSaveRemoves(), 1U);
     ASSERT_EQ(document.save(file, 1251, false, {}), SaveOutcome::Saved);
     EXPECT_TRUE(document.ignoredLines().empty());   // saving over the file removed them
     EXPECT_EQ(read(file), "41=A\r\n");

@@ -1,0 +1,835 @@
+#include "document/table_layout.h"
+
+#include "document/hex.h"
+#include "text/codepage.h"
+#include "text/cp_string_list.h"
+#include "text/encoded_lines.h"
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+#include <unordered_map>
+
+namespace tabrix {
+
+namespace {
+
+using Break = TableLayout::Break;
+using Kind = TableLayout::Kind;
+
+std::u16string_view breakText(Break lineBreak)
+{
+    switch (lineBreak) {
+    case Break::CrLf: return u"\r\n";
+    case Break::Lf: return u"\n";
+    case Break::Cr: return u"\r";
+    case Break::None: break;
+    }
+    return {};
+}
+
+Break breakOf(std::u16string_view text)
+{
+    return text == u"\r\n" ? Break::CrLf : text == u"\n" ? Break::Lf : text == u"\r" ? Break::Cr : Break::None;
+}
+
+std::u16string asciiCase(std::u16string_view text, bool upper)
+{
+    std::u16string result(text);
+    for (char16_t& ch : result) {
+        if (upper && ch >= u'a' && ch <= u'z')
+            ch = static_cast<char16_t>(ch - u'a' + u'A');
+        else if (!upper && ch >= u'A' && ch <= u'Z')
+            ch = static_cast<char16_t>(ch - u'A' + u'a');
+    }
+    return result;
+}
+
+// The code of cell c of the block with this caption, as the rewriting writer spells it.
+std::u16string cellCode(std::u16string_view caption, int c)
+{
+    std::u16string code;
+    if (caption.size() > 2 && caption.starts_with(u"**"))
+        code.append(hexByte(c)).append(caption.substr(2));
+    else
+        code.append(caption.substr(0, caption.size() > 2 ? caption.size() - 2 : 0)).append(hexByte(c));
+    return code;
+}
+
+// Lines of a list as the model keeps it (each followed by CR LF), or as typed.
+std::vector<std::u16string_view> linesOf(std::u16string_view text, bool skipEmpty)
+{
+    std::vector<std::u16string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        if (i == text.size() && start == i)
+            break;
+        const std::u16string_view line = text.substr(start, i - start);
+        if (!skipEmpty || !line.empty())
+            lines.push_back(line);
+        if (i < text.size() && text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    return lines;
+}
+
+// The Extra List line as the writer writes it, or nothing for a line it leaves out.
+bool preparedExtraLine(std::u16string_view line, std::u16string& prepared)
+{
+    prepared = PrepareExtraList(line);
+    return !prepared.empty();
+}
+
+} // namespace
+
+// ---- reading --------------------------------------------------------------------------------------------
+
+void TableLayout::clear()
+{
+    m_lines = nullptr;
+    m_segments.clear();
+    m_segments.shrink_to_fit();
+    m_texts.clear();
+    m_textEnds.clear();
+    m_tabIds.clear();
+    m_nextId = 1;
+    for (auto& list : m_lists)
+        list.clear();
+    m_head.clear();
+    m_readCodePage = 0;
+    m_neededIdentifier = false;
+    m_noFinalBreak = false;
+    m_hadLexmora = false;
+    m_usual = Break::CrLf;
+    std::fill(std::begin(m_breakCounts), std::end(m_breakCounts), 0);
+    m_backHighest = -1;
+    m_kept = false;
+}
+
+void TableLayout::start(const LineList& lines, std::string head, std::uint16_t codePage)
+{
+    clear();
+    m_lines = &lines;
+    m_head = std::move(head);
+    m_readCodePage = codePage;
+    m_kept = true;
+}
+
+std::uint32_t TableLayout::keep(std::u16string_view text)
+{
+    m_texts.append(text);
+    m_textEnds.push_back(static_cast<std::uint32_t>(m_texts.size()));
+    return static_cast<std::uint32_t>(m_textEnds.size() - 1);
+}
+
+std::u16string_view TableLayout::kept(std::uint32_t index) const
+{
+    const std::uint32_t start = index == 0 ? 0 : m_textEnds[index - 1];
+    return std::u16string_view(m_texts).substr(start, m_textEnds[index] - start);
+}
+
+void TableLayout::addLine(Segment segment)
+{
+    if (segment.lineBreak != Break::None)
+        ++m_breakCounts[static_cast<int>(segment.lineBreak)];
+    if (segment.kind == Kind::Cells && !m_segments.empty()) {
+        Segment& last = m_segments.back();
+        const int cell = static_cast<int>(segment.index);
+        if (last.kind == Kind::Cells && last.id == segment.id && last.lineBreak == segment.lineBreak
+            && last.lower == segment.lower && cell > m_backHighest) {
+            last.cells.set(static_cast<std::size_t>(cell));
+            m_backHighest = cell;
+            return;
+        }
+    }
+    if (segment.kind == Kind::Cells) {
+        m_backHighest = static_cast<int>(segment.index);
+        segment.cells.set(segment.index);
+        segment.index = 0;
+    }
+    m_segments.push_back(segment);
+}
+
+void TableLayout::addCellLine(std::uint32_t id, int cell, std::u16string_view line, std::u16string_view code,
+                              Break lineBreak)
+{
+    const std::size_t eq = line.find(u'=');
+    const std::u16string_view spelled = line.substr(0, eq);
+    Segment segment;
+    segment.id = id;
+    segment.lineBreak = lineBreak;
+    if (spelled == code || spelled == asciiCase(code, false)) {
+        segment.kind = Kind::Cells;
+        segment.lower = spelled != code;
+        segment.index = static_cast<std::uint32_t>(cell);
+    } else {
+        segment.kind = Kind::CellLine;
+        segment.index = keep(line);
+        segment.cells.set(static_cast<std::size_t>(cell));
+    }
+    addLine(segment);
+}
+
+void TableLayout::entry(std::size_t line, int grid, int cell)
+{
+    const std::u16string_view text = (*m_lines)[line];
+    // The reader raises the code's letters for the caption; the writer's spelling is that.
+    const std::u16string code = asciiCase(text.substr(0, text.find(u'=')), true);
+    addCellLine(static_cast<std::uint32_t>(grid) + 1, cell, text, code, breakOf(m_lines->breakAfter(line)));
+}
+
+void TableLayout::extraLine(std::size_t line, std::size_t index)
+{
+    Segment segment;
+    segment.kind = Kind::Extra;
+    segment.index = static_cast<std::uint32_t>(index);
+    segment.lineBreak = breakOf(m_lines->breakAfter(line));
+    // Kept until the reader says whether it stays on the Extra List.
+    segment.id = keep((*m_lines)[line]);
+    addLine(segment);
+}
+
+void TableLayout::lineBreakCode(std::size_t line)
+{
+    Segment segment;
+    segment.kind = Kind::LineBreak;
+    segment.index = static_cast<std::uint32_t>(m_lists[1].size());
+    segment.lineBreak = breakOf(m_lines->breakAfter(line));
+    m_lists[1].emplace_back((*m_lines)[line]);
+    addLine(segment);
+}
+
+void TableLayout::sectionMark(std::size_t line)
+{
+    Segment segment;
+    segment.kind = Kind::Ends;
+    segment.index = keep((*m_lines)[line]);
+    segment.lineBreak = breakOf(m_lines->breakAfter(line));
+    addLine(segment);
+}
+
+void TableLayout::terminator(std::size_t line)
+{
+    Segment segment;
+    segment.kind = Kind::Terminator;
+    segment.index = static_cast<std::uint32_t>(m_lists[2].size());
+    segment.lineBreak = breakOf(m_lines->breakAfter(line));
+    m_lists[2].emplace_back((*m_lines)[line]);
+    addLine(segment);
+}
+
+void TableLayout::other(std::size_t line)
+{
+    Segment segment;
+    segment.kind = Kind::Other;
+    segment.index = keep((*m_lines)[line]);
+    segment.lineBreak = breakOf(m_lines->breakAfter(line));
+    addLine(segment);
+}
+
+void TableLayout::extraLinesDropped(const std::vector<std::size_t>& indices)
+{
+    // An empty entry whose cell a later line filled is no part of the table: kept as it stands.
+    std::size_t dropped = 0;
+    for (Segment& segment : m_segments) {
+        if (segment.kind != Kind::Extra)
+            continue;
+        const std::uint32_t text = segment.id;
+        segment.id = 0;
+        if (dropped < indices.size() && indices[dropped] == segment.index) {
+            ++dropped;
+            segment.kind = Kind::Other;
+            segment.index = text;
+            continue;
+        }
+        segment.index -= static_cast<std::uint32_t>(dropped);
+        m_lists[0].emplace_back(kept(text));
+    }
+}
+
+void TableLayout::finish(const TableModel& table)
+{
+    m_lines = nullptr;
+    m_tabIds.assign(static_cast<std::size_t>(table.tabCount()), 0);
+    for (int t = 0; t < table.tabCount(); ++t) {
+        if (table.isBlockTab(t))
+            m_tabIds[static_cast<std::size_t>(t)] = static_cast<std::uint32_t>(table.GridOfTab(t)) + 1;
+    }
+    m_nextId = static_cast<std::uint32_t>(table.Grids().size()) + 1;
+    m_neededIdentifier = NeedCodePageLine(table);
+    m_hadLexmora = table.LexmoraTabIndex() != -1;
+    m_noFinalBreak = !m_segments.empty() && m_segments.back().lineBreak == Break::None;
+    const std::size_t* most = std::max_element(std::begin(m_breakCounts), std::begin(m_breakCounts) + 3);
+    m_usual = *most == 0 ? Break::CrLf : static_cast<Break>(most - std::begin(m_breakCounts));
+    m_segments.shrink_to_fit();
+}
+
+std::size_t TableLayout::memoryBytes() const
+{
+    std::size_t bytes = m_segments.capacity() * sizeof(Segment) + m_texts.capacity() * sizeof(char16_t)
+                      + m_textEnds.capacity() * sizeof(std::uint32_t) + m_tabIds.capacity() * sizeof(std::uint32_t);
+    for (const auto& list : m_lists) {
+        for (const std::u16string& line : list)
+            bytes += sizeof(line) + line.capacity() * sizeof(char16_t);
+    }
+    return bytes;
+}
+
+// ---- block identity ------------------------------------------------------------------------------------------
+
+void TableLayout::tabsAppended(int first, int count)
+{
+    if (m_kept && first >= 0 && static_cast<std::size_t>(first) <= m_tabIds.size())
+        m_tabIds.insert(m_tabIds.begin() + first, static_cast<std::size_t>(count), 0);
+}
+
+void TableLayout::tabsCleared()
+{
+    m_tabIds.clear();
+}
+
+void TableLayout::tabRemoved(int tab)
+{
+    if (tab >= 0 && static_cast<std::size_t>(tab) < m_tabIds.size())
+        m_tabIds.erase(m_tabIds.begin() + tab);
+}
+
+void TableLayout::tabMoved(int from, int to)
+{
+    if (from < 0 || to < 0 || static_cast<std::size_t>(from) >= m_tabIds.size()
+        || static_cast<std::size_t>(to) >= m_tabIds.size())
+        return;
+    const std::uint32_t id = m_tabIds[static_cast<std::size_t>(from)];
+    m_tabIds.erase(m_tabIds.begin() + from);
+    m_tabIds.insert(m_tabIds.begin() + to, id);
+}
+
+// ---- saving ---------------------------------------------------------------------------------------------------
+
+// One save: what goes where, then the lines in order.
+class TableLayout::Writer {
+public:
+    Writer(const TableLayout& layout, const TableModel& table, std::uint16_t codePage, TableLayout* next)
+        : m_layout(layout), m_table(table), m_lines(codePage, std::string()), m_next(next)
+    {
+    }
+
+    std::string run();
+
+private:
+    // Something written at a place between segments: new blocks, then lines of the lists.
+    struct Insert {
+        std::size_t position;   // before this segment (the count of segments: at the end)
+        int order;              // 0 blocks, 1 Extra List, 2 line breaks, 3 the section mark, 4 terminators
+        int item;               // a tab, or a line of the current list
+    };
+    enum List { Extra, LineBreaks, Terminators };
+
+    void planBlocks();
+    void planList(List list, Kind kind, std::size_t fallback);
+    void emitUnit(std::size_t unit);
+    void emitBlockCells(int tab, const CellSet* covered, const std::vector<std::size_t>* segments);
+    void emitInsert(const Insert& insert);
+    void emitCell(int tab, int cell, std::u16string_view spelled, bool lower, Break lineBreak);
+    void emit(std::u16string_view line, Break lineBreak, Segment role);
+    void flush(bool last);
+
+    const TableLayout& m_layout;
+    const TableModel& m_table;
+    EncodedLines m_lines;
+    TableLayout* m_next;
+
+    std::vector<int> m_tabOfId;                    // by block id: its tab now, -1 when gone
+    std::vector<std::vector<std::size_t>> m_units; // runs of cell segments of one block, in file order
+    std::vector<std::size_t> m_unitOfSegment;      // its unit, or -1
+    std::vector<std::uint32_t> m_slotBlock;        // by unit: the block written in its place
+    std::vector<std::size_t> m_ownUnit;            // by block id: the unit of its lines
+    bool m_whole = false;                          // every block stands in one unit
+    std::vector<CellSet> m_covered;                // by block id: cells with a line in the file
+    std::vector<Insert> m_inserts;
+    std::vector<std::u16string_view> m_current[3]; // the lists as they are now
+    std::vector<int> m_matched[3];                 // by line of the list as read: its line now, or -1
+    bool m_emptyExtraLine = false;
+
+    std::u16string m_pending;
+    Break m_pendingBreak = Break::None;
+    bool m_hasPending = false;
+    Segment m_pendingRole;
+    std::u16string m_pendingCode;
+    std::size_t m_listCount[3] = {};
+};
+
+std::string TableLayout::Writer::run()
+{
+    const auto& segments = m_layout.m_segments;
+    const std::size_t end = segments.size();
+    if (m_next) {
+        m_next->clear();
+        m_next->m_kept = true;
+        m_next->m_usual = m_layout.m_usual;
+    }
+
+    // The lists as they are now, as the writer writes them.
+    if (m_table.ExtraListTabIndex() != -1) {
+        m_current[Extra] = linesOf(m_table.OtherMemo(), false);
+        m_emptyExtraLine = PrepareExtraList(m_table.OtherMemo()).empty();
+    }
+    if (m_table.LexmoraTabIndex() != -1) {
+        m_current[LineBreaks] = linesOf(m_table.Memorazr(), true);
+        m_current[Terminators] = linesOf(m_table.Memookon(), true);
+    }
+
+    planBlocks();
+    // Where the lists go when the file held none of their lines: after the blocks, and the code
+    // lists at the end, the section mark between them.
+    std::size_t blocksEnd = end;
+    std::size_t firstList = end;
+    std::size_t ends = end;
+    std::size_t firstTerminator = end;
+    for (std::size_t i = 0; i < end; ++i) {
+        const Kind kind = segments[i].kind;
+        if (kind == Kind::Extra || kind == Kind::LineBreak || kind == Kind::Ends || kind == Kind::Terminator)
+            firstList = std::min(firstList, i);
+        if (kind == Kind::Ends && ends == end)
+            ends = i;
+        if (kind == Kind::Terminator && firstTerminator == end)
+            firstTerminator = i;
+    }
+    if (!m_units.empty())
+        blocksEnd = m_units.back().back() + 1;
+    else
+        blocksEnd = firstList;
+    planList(Extra, Kind::Extra, blocksEnd);
+    planList(LineBreaks, Kind::LineBreak, ends);
+    planList(Terminators, Kind::Terminator, ends == end ? end : ends + 1);
+    const bool lexmora = m_table.LexmoraTabIndex() != -1;
+    // A file whose code lists had no section mark keeps it so, until it has terminators to mark
+    // off or the Lexmora Codes tab is new.
+    if (lexmora && ends == end && (!m_current[Terminators].empty() || !m_layout.m_hadLexmora))
+        m_inserts.push_back({firstTerminator, 3, 0});
+    if (m_emptyExtraLine) {
+        std::size_t at = blocksEnd;
+        for (std::size_t i = 0; i < end; ++i) {
+            if (segments[i].kind == Kind::Extra) {
+                at = i;
+                break;
+            }
+        }
+        m_inserts.push_back({at, 1, -1});
+    }
+    std::stable_sort(m_inserts.begin(), m_inserts.end(), [](const Insert& a, const Insert& b) {
+        return std::tie(a.position, a.order) < std::tie(b.position, b.order);
+    });
+
+    std::size_t next = 0;
+    for (std::size_t i = 0; i <= end; ++i) {
+        while (next < m_inserts.size() && m_inserts[next].position == i)
+            emitInsert(m_inserts[next++]);
+        if (i == end)
+            break;
+        const Segment& segment = segments[i];
+        const std::size_t unit = m_unitOfSegment[i];
+        if (unit != static_cast<std::size_t>(-1)) {
+            if (m_units[unit].front() == i && m_slotBlock[unit] != 0)
+                emitUnit(unit);
+            continue;
+        }
+        switch (segment.kind) {
+        case Kind::Other:
+            emit(m_layout.kept(segment.index), segment.lineBreak, segment);
+            break;
+        case Kind::Ends:
+            if (lexmora)
+                emit(m_layout.kept(segment.index), segment.lineBreak, segment);
+            break;
+        case Kind::Extra:
+        case Kind::LineBreak:
+        case Kind::Terminator: {
+            const List list = segment.kind == Kind::Extra ? Extra : segment.kind == Kind::LineBreak ? LineBreaks : Terminators;
+            const int now = m_matched[list][segment.index];
+            if (now >= 0)
+                emit(m_current[list][static_cast<std::size_t>(now)], segment.lineBreak, segment);
+            break;
+        }
+        case Kind::Cells:
+        case Kind::CellLine:
+            break;   // a block gone: its lines go with it
+        }
+    }
+    flush(true);
+    if (m_next) {
+        for (int l = 0; l < 3; ++l) {
+            for (const std::u16string_view line : m_current[l]) {
+                if (l != Extra || !PrepareExtraList(line).empty())
+                    m_next->m_lists[l].emplace_back(line);
+            }
+        }
+        m_next->m_tabIds.assign(static_cast<std::size_t>(m_table.tabCount()), 0);
+        for (int t = 0; t < m_table.tabCount(); ++t) {
+            if (m_table.isBlockTab(t))
+                m_next->m_tabIds[static_cast<std::size_t>(t)] = static_cast<std::uint32_t>(t) + 1;
+        }
+        m_next->m_nextId = static_cast<std::uint32_t>(m_table.tabCount()) + 1;
+        m_next->m_neededIdentifier = NeedCodePageLine(m_table);
+        m_next->m_noFinalBreak = m_layout.m_noFinalBreak;
+        m_next->m_hadLexmora = m_table.LexmoraTabIndex() != -1;
+    }
+    return m_lines.finish();
+}
+
+void TableLayout::Writer::planBlocks()
+{
+    const auto& segments = m_layout.m_segments;
+    m_tabOfId.assign(m_layout.m_nextId, -1);
+    for (std::size_t t = 0; t < m_layout.m_tabIds.size() && static_cast<int>(t) < m_table.tabCount(); ++t) {
+        const std::uint32_t id = m_layout.m_tabIds[t];
+        if (id != 0 && id < m_tabOfId.size() && m_table.isBlockTab(static_cast<int>(t)))
+            m_tabOfId[id] = static_cast<int>(t);
+    }
+    m_covered.assign(m_layout.m_nextId, CellSet());
+    m_unitOfSegment.assign(segments.size(), static_cast<std::size_t>(-1));
+    std::vector<int> unitsOfId(m_layout.m_nextId, 0);
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const Segment& segment = segments[i];
+        if (segment.kind != Kind::Cells && segment.kind != Kind::CellLine)
+            continue;
+        m_covered[segment.id] |= segment.cells;
+        const bool joins = i > 0 && m_unitOfSegment[i - 1] != static_cast<std::size_t>(-1)
+                        && segments[i - 1].id == segment.id;
+        if (!joins) {
+            m_units.emplace_back();
+            ++unitsOfId[segment.id];
+        }
+        m_units.back().push_back(i);
+        m_unitOfSegment[i] = m_units.size() - 1;
+    }
+
+    m_ownUnit.assign(m_layout.m_nextId, 0);
+    for (std::size_t u = 0; u < m_units.size(); ++u)
+        m_ownUnit[segments[m_units[u].front()].id] = u;
+
+    // Each unit writes its own block, unless every block that is still there stands in one unit:
+    // then the units' places take the blocks in their tab order, so a dragged tab moves its lines.
+    m_slotBlock.assign(m_units.size(), 0);
+    bool whole = true;
+    std::vector<std::pair<int, std::uint32_t>> living;   // tab, block
+    for (std::size_t u = 0; u < m_units.size(); ++u) {
+        const std::uint32_t id = segments[m_units[u].front()].id;
+        if (m_tabOfId[id] < 0)
+            continue;
+        whole = whole && unitsOfId[id] == 1;
+        living.emplace_back(m_tabOfId[id], id);
+    }
+    std::vector<std::uint32_t> inTabOrder;
+    if (whole) {
+        std::sort(living.begin(), living.end());
+        for (const auto& [tab, id] : living)
+            inTabOrder.push_back(id);
+    }
+    std::size_t k = 0;
+    for (std::size_t u = 0; u < m_units.size(); ++u) {
+        const std::uint32_t id = segments[m_units[u].front()].id;
+        if (m_tabOfId[id] < 0)
+            continue;
+        m_slotBlock[u] = whole ? inTabOrder[k++] : id;
+    }
+    m_whole = whole;
+    if (!whole) {
+        // A block in several places writes each place's own lines.
+        for (std::size_t u = 0; u < m_units.size(); ++u)
+            m_slotBlock[u] = m_tabOfId[segments[m_units[u].front()].id] < 0 ? 0 : static_cast<std::uint32_t>(u) + 1;
+    }
+
+    // New blocks go after the block before them in tab order that has lines; before the first
+    // block's lines when none before them has; where the blocks end when the file has none.
+    std::vector<std::size_t> unitOfId(m_layout.m_nextId, static_cast<std::size_t>(-1));
+    for (std::size_t u = 0; u < m_units.size(); ++u) {
+        if (m_slotBlock[u] != 0)
+            unitOfId[m_whole ? m_slotBlock[u] : segments[m_units[u].front()].id] = u;   // the last unit of a block
+    }
+    std::size_t firstUnit = static_cast<std::size_t>(-1);
+    for (std::size_t u = 0; u < m_units.size() && firstUnit == static_cast<std::size_t>(-1); ++u) {
+        if (m_slotBlock[u] != 0)
+            firstUnit = u;
+    }
+    std::size_t after = static_cast<std::size_t>(-1);   // the unit the last block with lines took
+    for (int t = 0; t < m_table.tabCount(); ++t) {
+        if (!m_table.isBlockTab(t))
+            continue;
+        const std::uint32_t id = static_cast<std::size_t>(t) < m_layout.m_tabIds.size() ? m_layout.m_tabIds[static_cast<std::size_t>(t)] : 0;
+        if (id != 0 && unitOfId[id] != static_cast<std::size_t>(-1)) {
+            after = unitOfId[id];
+            continue;
+        }
+        std::size_t position = segments.size();
+        if (after != static_cast<std::size_t>(-1)) {
+            position = m_units[after].back() + 1;
+        } else if (firstUnit != static_cast<std::size_t>(-1)) {
+            position = m_units[firstUnit].front();
+        } else {
+            for (std::size_t i = 0; i < segments.size(); ++i) {
+                const Kind kind = segments[i].kind;
+                if (kind == Kind::Extra || kind == Kind::LineBreak || kind == Kind::Ends || kind == Kind::Terminator) {
+                    position = i;
+                    break;
+                }
+            }
+        }
+        m_inserts.push_back({position, 0, t});
+    }
+}
+
+// Lines of the list as read that are still there keep their places; a new line goes after the
+// line before it that was there, or before the list's first line, or at `fallback`.
+void TableLayout::Writer::planList(List list, Kind kind, std::size_t fallback)
+{
+    const std::vector<std::u16string>& before = m_layout.m_lists[list];
+    const std::vector<std::u16string_view>& now = m_current[list];
+    m_matched[list].assign(before.size(), -1);
+    std::vector<int> matchOf(now.size(), -1);
+    // Greedy in order: each line now takes the next equal line as read.
+    std::unordered_map<std::u16string_view, std::vector<std::size_t>> where;
+    for (std::size_t k = before.size(); k-- > 0;)
+        where[before[k]].push_back(k);
+    std::size_t from = 0;
+    for (std::size_t j = 0; j < now.size(); ++j) {
+        auto found = where.find(now[j]);
+        if (found == where.end())
+            continue;
+        auto& places = found->second;   // descending; the smallest at the back
+        while (!places.empty() && places.back() < from)
+            places.pop_back();
+        if (places.empty())
+            continue;
+        const std::size_t k = places.back();
+        places.pop_back();
+        m_matched[list][k] = static_cast<int>(j);
+        matchOf[j] = static_cast<int>(k);
+        from = k + 1;
+    }
+
+    std::vector<std::size_t> segmentOf(before.size(), 0);
+    std::size_t first = static_cast<std::size_t>(-1);
+    const auto& segments = m_layout.m_segments;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        if (segments[i].kind == kind) {
+            segmentOf[segments[i].index] = i;
+            first = std::min(first, i);
+        }
+    }
+    int previous = -1;
+    for (std::size_t j = 0; j < now.size(); ++j) {
+        if (matchOf[j] >= 0) {
+            previous = matchOf[j];
+            continue;
+        }
+        const std::size_t position = previous >= 0 ? segmentOf[static_cast<std::size_t>(previous)] + 1
+                                   : first != static_cast<std::size_t>(-1) ? first : fallback;
+        m_inserts.push_back({position, list == Extra ? 1 : list == LineBreaks ? 2 : 4, static_cast<int>(j)});
+    }
+}
+
+void TableLayout::Writer::emitInsert(const Insert& insert)
+{
+    Segment role;
+    switch (insert.order) {
+    case 0:
+        emitBlockCells(insert.item, nullptr, nullptr);
+        return;
+    case 3:
+        role.kind = Kind::Ends;
+        emit(u"ends", m_layout.m_usual, role);
+        return;
+    default:
+        break;
+    }
+    const List list = insert.order == 1 ? Extra : insert.order == 2 ? LineBreaks : Terminators;
+    role.kind = list == Extra ? Kind::Extra : list == LineBreaks ? Kind::LineBreak : Kind::Terminator;
+    if (insert.item < 0) {   // the Extra List tab with nothing to write: one empty line, as the writer writes
+        role.kind = Kind::Other;
+        emit(u"", m_layout.m_usual, role);
+        return;
+    }
+    const std::u16string_view line = m_current[list][static_cast<std::size_t>(insert.item)];
+    if (list == Extra) {
+        std::u16string prepared;
+        if (preparedExtraLine(line, prepared))
+            emit(prepared, m_layout.m_usual, role);
+        return;
+    }
+    emit(line, m_layout.m_usual, role);
+}
+
+void TableLayout::Writer::emitUnit(std::size_t unit)
+{
+    if (m_whole) {
+        const std::uint32_t block = m_slotBlock[unit];
+        emitBlockCells(m_tabOfId[block], &m_covered[block], &m_units[m_ownUnit[block]]);
+        return;
+    }
+    const std::uint32_t block = m_layout.m_segments[m_units[unit].front()].id;
+    emitBlockCells(m_tabOfId[block], &m_covered[block], &m_units[unit]);
+}
+
+// The cells of the block on tab `tab`: those with lines in the order of the segments given, each
+// new cell after the nearest lower cell with a line (before the first when it has none); a new
+// block (no segments) in cell order.
+void TableLayout::Writer::emitBlockCells(int tab, const CellSet* covered, const std::vector<std::size_t>* unitSegments)
+{
+    const TGrid& block = m_table.grid(m_table.GridOfTab(tab));
+    CellSet fresh;
+    for (int c = 0; c < TGrid::kCells; ++c) {
+        if (!block.cell(c).empty() && !(covered && covered->test(static_cast<std::size_t>(c))))
+            fresh.set(static_cast<std::size_t>(c));
+    }
+    // New cells in [from, to), spelled as the lines around them.
+    const auto emitFresh = [&](int from, int to, bool lower) {
+        for (int c = std::max(from, 0); c < to && c < TGrid::kCells; ++c) {
+            if (fresh.test(static_cast<std::size_t>(c)))
+                emitCell(tab, c, {}, lower, m_layout.m_usual);
+        }
+    };
+    if (!unitSegments) {
+        emitFresh(0, TGrid::kCells, false);
+        return;
+    }
+    int firstCovered = TGrid::kCells;
+    for (int c = 0; c < TGrid::kCells; ++c) {
+        if (covered->test(static_cast<std::size_t>(c))) {
+            firstCovered = c;
+            break;
+        }
+    }
+    std::array<int, TGrid::kCells> nextCoveredOf;
+    for (int c = TGrid::kCells - 1, next = TGrid::kCells; c >= 0; --c) {
+        nextCoveredOf[static_cast<std::size_t>(c)] = next;
+        if (covered->test(static_cast<std::size_t>(c)))
+            next = c;
+    }
+    const auto nextCovered = [&](int c) { return nextCoveredOf[static_cast<std::size_t>(c)]; };
+    for (const std::size_t i : *unitSegments) {
+        const Segment& segment = m_layout.m_segments[i];
+        for (int c = 0; c < TGrid::kCells; ++c) {
+            if (!segment.cells.test(static_cast<std::size_t>(c)))
+                continue;
+            if (c == firstCovered)
+                emitFresh(0, c, segment.lower);
+            if (!block.cell(c).empty()) {
+                const std::u16string_view spelled =
+                    segment.kind == Kind::CellLine ? m_layout.kept(segment.index) : std::u16string_view();
+                emitCell(tab, c, spelled, segment.lower, segment.lineBreak);
+            }
+            emitFresh(c + 1, nextCovered(c), segment.lower);
+        }
+    }
+}
+
+void TableLayout::Writer::emitCell(int tab, int cell, std::u16string_view spelled, bool lower, Break lineBreak)
+{
+    const std::u16string code = cellCode(m_table.tabCaption(tab), cell);
+    const std::u16string_view text = m_table.grid(m_table.GridOfTab(tab)).cell(cell);
+    std::u16string line;
+    if (!spelled.empty()) {
+        // A code spelled in its own way keeps its spelling while it still names this cell.
+        const std::u16string_view own = spelled.substr(0, spelled.find(u'='));
+        line.append(asciiCase(own, true) == code ? own : std::u16string_view(code));
+    } else {
+        line.append(lower ? asciiCase(code, false) : code);
+    }
+    line.append(u"=").append(text);
+    Segment role;
+    role.kind = Kind::Cells;
+    role.id = static_cast<std::uint32_t>(tab) + 1;
+    role.index = static_cast<std::uint32_t>(cell);
+    role.lower = lower;
+    emit(line, lineBreak, role);
+    m_pendingCode = code;
+}
+
+void TableLayout::Writer::emit(std::u16string_view line, Break lineBreak, Segment role)
+{
+    flush(false);
+    m_hasPending = true;
+    m_pending.assign(line);
+    m_pendingBreak = lineBreak;
+    m_pendingRole = role;
+    m_pendingCode.clear();
+}
+
+// The line before goes out once the next is known: a line that ended the file without a break
+// needs one when another follows it.
+void TableLayout::Writer::flush(bool last)
+{
+    if (!m_hasPending)
+        return;
+    m_hasPending = false;
+    // A file that ended without a break still does, whichever line now ends it.
+    Break lineBreak = !last && m_pendingBreak == Break::None ? m_layout.m_usual : m_pendingBreak;
+    if (last && m_layout.m_noFinalBreak)
+        lineBreak = Break::None;
+    m_lines.addLine(m_pending, breakText(lineBreak));
+    if (!m_next)
+        return;
+    Segment role = m_pendingRole;
+    role.lineBreak = lineBreak;
+    switch (role.kind) {
+    case Kind::Cells:
+        m_next->addCellLine(role.id, static_cast<int>(role.index), m_pending, m_pendingCode, lineBreak);
+        return;
+    case Kind::Other:
+    case Kind::Ends:
+        role.index = m_next->keep(m_pending);
+        break;
+    case Kind::Extra:
+    case Kind::LineBreak:
+    case Kind::Terminator: {
+        const int list = role.kind == Kind::Extra ? 0 : role.kind == Kind::LineBreak ? 1 : 2;
+        role.index = static_cast<std::uint32_t>(m_listCount[list]++);
+        break;
+    }
+    case Kind::CellLine:
+        break;
+    }
+    m_next->addLine(role);
+}
+
+std::string TableLayout::bytes(const TableModel& table, std::uint16_t codePage, TableLayout* next) const
+{
+    Writer writer(*this, table, codePage, next);
+    std::string body = writer.run();
+
+    // The mark or identifier line. A file read in this code page keeps its own as it stands while
+    // the table still needs it; a table that detection would not find again gets one, unless the
+    // user said never.
+    const bool sameCodePage = codePage == m_readCodePage;
+    std::string head;
+    if (codePage == kUtf16Le || codePage == kUtf16Be) {
+        head = codePage == kUtf16Le ? "\xFF\xFE" : "\xFE\xFF";
+    } else {
+        std::size_t position = 0;
+        const bool detected = TCPStringList::DetectCodePage(body, position) == codePage && position == 0;
+        if (codePage == kUtf8) {
+            if (!(sameCodePage && m_head.empty() && detected))
+                head = "\xEF\xBB\xBF";
+        } else {
+            const WriteCodePage option = table.options.writeCodePage;
+            const bool needs = NeedCodePageLine(table);
+            const bool hadOwn = sameCodePage && !m_head.empty();
+            const bool wanted = option == WriteCodePage::Always
+                             || (option != WriteCodePage::Never
+                                 && (!detected || (needs && (hadOwn || !m_neededIdentifier || !sameCodePage))));
+            if (wanted)
+                head = hadOwn ? m_head : "cp" + std::to_string(codePage) + (m_usual == Break::Lf ? "\n" : m_usual == Break::Cr ? "\r" : "\r\n");
+        }
+    }
+    if (next) {
+        next->m_head = head;
+        next->m_readCodePage = codePage;
+    }
+    return head + body;
+}
+
+} // namespace tabrix

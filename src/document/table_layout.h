@@ -1,0 +1,95 @@
+#pragma once
+// The layout of the file a table was read from: every line in order with its own line break, the
+// mark or identifier line as written, and what each line stands for (a cell, a line of the Extra
+// List or of a code list, the section mark, or nothing the table holds). Saving through it writes
+// back what no edit touched as it was, changes only the lines of changed cells and lists, and puts
+// new lines where the rewriting writer would.
+//
+// Cells are kept by reference, not by copy: a run of lines that are entries of one block, in cell
+// order, spelled as the writer spells them and ending alike, is one segment with the set of its
+// cells. Only lines the table does not rebuild (comments, other tools' lines, entries spelled in
+// mixed case) keep their text.
+
+#include "document/table_model.h"
+#include "document/table_reader.h"
+#include "document/table_writer.h"
+#include "text/line_list.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tabrix {
+
+class TableLayout : public LineRoles, public TableObserver {
+public:
+    enum class Kind : std::uint8_t { Cells, CellLine, Other, Extra, LineBreak, Terminator, Ends };
+    enum class Break : std::uint8_t { CrLf, Lf, Cr, None };
+
+    TableLayout() = default;
+
+public: // reading: start, let the reader tell each line's role, then finish
+    void start(const LineList& lines, std::string head, std::uint16_t codePage);
+    void entry(std::size_t line, int grid, int cell) override;
+    void extraLine(std::size_t line, std::size_t index) override;
+    void lineBreakCode(std::size_t line) override;
+    void sectionMark(std::size_t line) override;
+    void terminator(std::size_t line) override;
+    void other(std::size_t line) override;
+    void extraLinesDropped(const std::vector<std::size_t>& indices) override;
+    // The table as read: which tab holds which block, and the lists as they stand.
+    void finish(const TableModel& table);
+
+    [[nodiscard]] bool empty() const { return !m_kept; }
+    void clear();
+    [[nodiscard]] std::size_t memoryBytes() const;
+
+public: // saving
+    // The bytes of the table in codePage, laid out as the file. `next`, when given, becomes the
+    // layout of those bytes, for the saves after a successful write.
+    [[nodiscard]] std::string bytes(const TableModel& table, std::uint16_t codePage, TableLayout* next) const;
+
+private: // TableObserver: blocks keep their identity through tab changes
+    void tabsAppended(int first, int count) override;
+    void tabsCleared() override;
+    void tabRemoved(int tab) override;
+    void tabMoved(int from, int to) override;
+
+private:
+    struct Segment {
+        Kind kind = Kind::Other;
+        Break lineBreak = Break::CrLf;
+        bool lower = false;        // Cells: the codes are spelled in lower case
+        std::uint32_t id = 0;      // Cells, CellLine: the block
+        std::uint32_t index = 0;   // CellLine, Other: the kept text; Extra, LineBreak, Terminator: its line of the list
+        CellSet cells;             // Cells: the cells, in ascending order; CellLine: its one cell
+    };
+    class Writer;
+    friend class Writer;
+
+    void addLine(Segment segment);
+    // A line that filled a cell; `code` is the code as the writer spells it.
+    void addCellLine(std::uint32_t id, int cell, std::u16string_view line, std::u16string_view code, Break lineBreak);
+    [[nodiscard]] std::uint32_t keep(std::u16string_view text);
+    [[nodiscard]] std::u16string_view kept(std::uint32_t index) const;
+
+    const LineList* m_lines = nullptr;   // while reading
+    int m_backHighest = -1;              // the highest cell of the last segment
+    std::vector<Segment> m_segments;
+    std::u16string m_texts;              // the kept texts, one after another
+    std::vector<std::uint32_t> m_textEnds;
+    std::vector<std::uint32_t> m_tabIds; // per tab: its block's id, 0 for special and new tabs
+    std::uint32_t m_nextId = 1;
+    std::vector<std::u16string> m_lists[3];   // the Extra List and the two code lists as read, by line
+    std::string m_head;                  // the mark or identifier line as the file has it
+    std::uint16_t m_readCodePage = 0;
+    bool m_neededIdentifier = false;     // the rewriting writer would have written one for the table read
+    Break m_usual = Break::CrLf;
+    bool m_noFinalBreak = false;         // the file's last line had no break
+    bool m_hadLexmora = false;           // the table read had the Lexmora Codes tab
+    std::size_t m_breakCounts[4] = {};
+    bool m_kept = false;
+};
+
+} // namespace tabrix
