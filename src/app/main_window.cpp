@@ -3,11 +3,14 @@
 #include "app/main_window.h"
 
 #include "app/about_window.h"
+#include "app/default_code_page_dialog.h"
 #include "app/lost_characters_dialog.h"
+#include "app/opening_status.h"
 #include "app/tab_row.h"
 #include "app/tab_selector_model.h"
 #include "app/window_dialogs.h"
 #include "grid/ui/grid_image.h"
+#include "text/cp_string_list.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -170,6 +173,15 @@ TMainForm::TMainForm(MainFormSetup setup)
     m_ignoredLinesText->setAccessibleName(QStringLiteral("Lines not kept"));
     m_ignoredLinesText->hide();
     StatusBar->addPermanentWidget(m_ignoredLinesText);
+    m_openingStatus = new OpeningStatus(StatusBar);
+    StatusBar->addPermanentWidget(m_openingStatus);
+    connect(m_openingStatus, &OpeningStatus::reopenInOtherByteOrder, this, [this] {
+        if (!m_document.modified() || question(QStringLiteral("You will lose your changes, continue?"),
+                                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+            LittleEndian1->toggle();
+            OpenTable(QString::fromStdU16String(m_table.TableFileName), false);
+        }
+    });
     setStatusBar(StatusBar);
 
     // The window is as large as its contents, and follows them when the cell width changes.
@@ -243,6 +255,11 @@ void TMainForm::buildMenus()
     LittleEndian1 = options->addAction(QStringLiteral("Code Format - Little-endian"));
     LittleEndian1->setCheckable(true);
     connect(LittleEndian1, &QAction::toggled, this, [this](bool on) { m_document.options().littleEndian = on; });
+    DefaultCodePageItem = options->addAction(QStringLiteral("Default Code Page..."), this, [this] {
+        if (const std::uint16_t chosen =
+                chooseDefaultCodePage(*m_dialogs, this, CodePages, TCPStringList::DefaultCodePage()))
+            TCPStringList::SetDefaultCodePage(chosen);
+    });
     options->addSeparator();
     addHeading(options, "Table Saving");
     QMenu* writeCodePage = options->addMenu(QStringLiteral("Write Code Page to File"));
@@ -544,6 +561,7 @@ void TMainForm::applySettings(const Settings& settings)
      : settings.WriteInfoAboutCodepage == WriteCodePage::Never ? N13 : N12)->setChecked(true);
     m_document.options().writeCodePage = settings.WriteInfoAboutCodepage;
     LittleEndian1->setChecked(settings.LittleEndian);
+    TCPStringList::SetDefaultCodePage(settings.DefaultCodePage);
     {
         const QSignalBlocker quiet(TrackBar1);   // the width is applied once, after the panel is placed
         TrackBar1->setValue(settings.BarPosition);
@@ -577,6 +595,7 @@ Settings TMainForm::currentSettings() const
     s.insKeys = form(MenuAsLinesIns, MenuWithPositionsIns);
     s.ctrlKeys = form(MenuAsLinesCtrl, MenuWithPositionsCtrl);
     s.HideLeftPanel = m_folded;
+    s.DefaultCodePage = TCPStringList::DefaultCodePage();
     s.recentTables = m_recentTables;
     return s;
 }

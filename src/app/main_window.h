@@ -39,6 +39,8 @@ class QToolButton;
 
 namespace tabrix {
 
+class OpeningStatus;
+
 class CheckTableDialog;
 class FindBar;
 class TSetCodePageForm;
@@ -252,6 +254,7 @@ public: // controls, named as the commands and tests refer to them
     FindBar* FindPanel = nullptr;
     QAction* N14 = nullptr;                   // "Use Selected Code Page"
     QAction* LittleEndian1 = nullptr;         // "Code Format - Little-endian"
+    QAction* DefaultCodePageItem = nullptr;   // "Default Code Page..."
     QAction* N11 = nullptr;                   // write the code page: "Always"
     QAction* N12 = nullptr;                   // "If There Are Lexmora Codes"
     QAction* N13 = nullptr;                   // "Never"
@@ -406,6 +409,7 @@ private: // the tab commands
     std::unique_ptr<WindowDialogs> m_dialogs;
     TabSelectorModel* m_selectorModel = nullptr;
     QLabel* m_statusText = nullptr;
+    OpeningStatus* m_openingStatus = nullptr;   // how the open table was read
     // Lines of the opened file that the table does not keep; the first save over that file asks.
     QLabel* m_ignoredLinesText = nullptr;
     QWidget* m_body = nullptr;

@@ -2,6 +2,8 @@
 // before unsaved changes are dropped.
 
 #include "app/main_window.h"
+#include "app/opening_status.h"
+#include "use/byte_order.h"
 
 #include "grid/ui/grid_image.h"
 
@@ -103,6 +105,8 @@ bool TMainForm::OpenTable(const QString& fileName, bool askToSave)
             m_document.setCodePageIndexQuietly(static_cast<std::uint16_t>(index));
     }
     showIgnoredLines();
+    m_openingStatus->showOpened(m_document.readCodePage(), m_document.readCodePageFoundBy(),
+                                byteOrderBlocks(m_table), m_table.options.littleEndian);
     ShowActiveTab(true);
     UpdateCellInfo(GridImage->CSC());
     rememberTable(QString::fromStdU16String(m_table.TableFileName));
@@ -150,6 +154,7 @@ void TMainForm::FileNewItemClick()
         return;
     m_document.newTable();
     showIgnoredLines();
+    m_openingStatus->clear();
     TextValueLabel->hide();
     ShowActiveTab(true);
 }

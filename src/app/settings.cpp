@@ -197,6 +197,9 @@ Settings parseSettings(std::string_view text)
     s.insKeys = clipboardForm(section, "Ctrl+Ins|Shift+Ins");
     s.ctrlKeys = clipboardForm(section, "Ctrl+C|Ctrl+V|Ctrl+X");
     s.HideLeftPanel = section.boolean("HideLeftPanel", s.HideLeftPanel);
+    const int defaultCodePage = section.integer("DefaultCodePage", s.DefaultCodePage);
+    if (defaultCodePage > 0 && defaultCodePage <= 0xFFFF)
+        s.DefaultCodePage = static_cast<std::uint16_t>(defaultCodePage);
 
     const Section recent(text, kRecentTablesSection);
     std::vector<std::string> files;
@@ -220,7 +223,8 @@ std::string formatSettings(const Settings& s)
         << "BarPosition=" << s.BarPosition << '\n'
         << "Ctrl+Ins|Shift+Ins=" << clipboardFormText(s.insKeys) << '\n'
         << "Ctrl+C|Ctrl+V|Ctrl+X=" << clipboardFormText(s.ctrlKeys) << '\n'
-        << "HideLeftPanel=" << (s.HideLeftPanel ? 1 : 0) << '\n';
+        << "HideLeftPanel=" << (s.HideLeftPanel ? 1 : 0) << '\n'
+        << "DefaultCodePage=" << s.DefaultCodePage << '\n';
     if (!s.recentTables.empty()) {
         out << "\n[" << kRecentTablesSection << "]\n";
         int n = 0;

@@ -7,6 +7,7 @@
 #include "text/codepage.h"
 #include "text/line_list.h"
 #include "text/utf.h"
+#include "use/byte_order.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,8 +29,9 @@ nlohmann::ordered_json textLines(const std::u16string& text)
     return lines;
 }
 
-nlohmann::ordered_json tableJson(const TableModel& table, int codePage)
+nlohmann::ordered_json tableJson(const TableDocument& document)
 {
+    const TableModel& table = document.table();
     nlohmann::ordered_json tabs = nlohmann::ordered_json::array();
     for (int t = 0; t < table.tabCount(); ++t) {
         nlohmann::ordered_json tab;
@@ -54,7 +56,11 @@ nlohmann::ordered_json tableJson(const TableModel& table, int codePage)
         tabs.push_back(std::move(tab));
     }
     nlohmann::ordered_json doc;
-    doc["codePage"] = codePage;
+    doc["codePage"] = document.readCodePage();
+    if (const auto foundBy = document.readCodePageFoundBy())
+        doc["codePageFoundBy"] = codePageFoundByName(*foundBy);
+    if (const auto blocks = byteOrderBlocks(table))
+        doc["otherByteOrderBlocks"] = blocks->otherOrder;
     doc["tabs"] = std::move(tabs);
     return doc;
 }
@@ -71,7 +77,7 @@ constexpr OptionHelp kDumpOptions[] = {
 
 const CommandHelp dumpHelp{
     "dump [--little-endian] [--codepage N] FILE",
-    "Prints a table as JSON: its code page and every tab with its cells or lines.",
+    "Prints a table as JSON: its code page and how it was found, and every tab with its cells or lines.",
     kDumpOptions,
 };
 
@@ -113,7 +119,7 @@ int dump(const Args& args)
         std::cerr << "tabrix-cli: " << error << '\n';
         return 2;
     }
-    nlohmann::ordered_json doc = tableJson(document.table(), document.readCodePage());
+    nlohmann::ordered_json doc = tableJson(document);
     if (!document.ignoredLines().empty())
         doc["ignoredLines"] = document.ignoredLines();
     std::cout << doc.dump(2) << '\n';

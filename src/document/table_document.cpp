@@ -15,6 +15,7 @@ bool ReadTableFile(const std::filesystem::path& fileName, std::uint16_t codePage
     file.lines = std::move(list.lines);
     file.codePage = list.LastCodePage;
     file.head = std::move(list.Head);
+    file.codePageFoundBy = list.LastFoundBy;
     file.firstLineNumber = 1 + static_cast<int>(list.SkippedLines);
     return true;
 }
@@ -26,6 +27,7 @@ void DecodeTableFile(std::string_view bytes, std::uint16_t codePage, TableFile& 
     file.lines = std::move(list.lines);
     file.codePage = list.LastCodePage;
     file.head = std::move(list.Head);
+    file.codePageFoundBy = list.LastFoundBy;
     file.firstLineNumber = 1 + static_cast<int>(list.SkippedLines);
 }
 
@@ -56,6 +58,7 @@ bool TableDocument::open(const std::filesystem::path& fileName, const OpenOption
     m_table.TableFileName = std::filesystem::absolute(fileName).lexically_normal().u16string();
     clearFileFacts();
     m_readCodePage = file.codePage;
+    m_readCodePageFoundBy = file.codePageFoundBy;
     m_layout.start(file.lines, file.head, file.codePage);
     const std::vector<std::size_t> ignored = ReadTableLines(m_table, file.lines, &m_layout);
     m_layout.finish(m_table);
@@ -97,6 +100,7 @@ void TableDocument::buildTable(const std::function<void(TableModel&)>& build)
 void TableDocument::clearFileFacts()
 {
     m_readCodePage = 0;
+    m_readCodePageFoundBy.reset();
     m_ignoredLines.clear();
     m_linesCutOff = 0;
     m_ignoredLinesFile.clear();

@@ -8,12 +8,14 @@
 #include "document/table_layout.h"
 #include "document/table_model.h"
 #include "document/table_writer.h"
+#include "text/encoding_detection.h"
 #include "text/line_list.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,7 @@ struct TableFile {
     LineList lines;
     std::uint16_t codePage = 0;   // the code page the lines were decoded from
     std::string head;             // the byte order mark or identifier line, as the file has it
+    std::optional<CodePageFoundBy> codePageFoundBy;   // how it was found; empty when the caller gave it
     int firstLineNumber = 1;      // the line of the file (counted from 1) that lines[0] comes from
 
     [[nodiscard]] int lineNumber(std::size_t index) const { return firstLineNumber + static_cast<int>(index); }
@@ -58,6 +61,9 @@ public: // reading
     [[nodiscard]] bool modified() const { return !m_history.atSavedState(); }
     // The code page the file was read in; 0 for a table that was never read.
     [[nodiscard]] std::uint16_t readCodePage() const { return m_readCodePage; }
+    // How that code page was found (mark, identifier line, UTF-8, the text, the default); empty
+    // when the code page was given, or for a table that was never read.
+    [[nodiscard]] std::optional<CodePageFoundBy> readCodePageFoundBy() const { return m_readCodePageFoundBy; }
     // Line numbers (from 1, ascending) of the lines of the file read that the table does not keep,
     // and that file's name: a save over it removes them.
     [[nodiscard]] const std::vector<int>& ignoredLines() const { return m_ignoredLines; }
@@ -139,6 +145,7 @@ private:
     TableModel m_table;
     EditHistory m_history;
     std::uint16_t m_readCodePage = 0;
+    std::optional<CodePageFoundBy> m_readCodePageFoundBy;
     std::vector<int> m_ignoredLines;
     std::size_t m_linesCutOff = 0;   // of the ignored lines, those after a NUL
     std::u16string m_ignoredLinesFile;

@@ -213,6 +213,11 @@ int TGrid::presentCells(std::array<std::uint8_t, kCells>& cells, std::array<std:
     return static_cast<int>(k);
 }
 
+std::array<std::uint64_t, 4> TGrid::presence() const
+{
+    return m_store ? m_store->present : std::array<std::uint64_t, 4>{};
+}
+
 std::size_t TGrid::memoryBytes() const
 {
     if (!m_store)

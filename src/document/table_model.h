@@ -42,6 +42,8 @@ public:
     // The cells that hold text, in cell order, in one pass: their numbers and texts (valid as
     // cell()'s are); returns how many. For walks over every cell of a table.
     int presentCells(std::array<std::uint8_t, kCells>& cells, std::array<std::u16string_view, kCells>& texts) const;
+    // Bit c of word c / 64: cell c holds text.
+    [[nodiscard]] std::array<std::uint64_t, 4> presence() const;
     [[nodiscard]] std::size_t memoryBytes() const;                      // heap bytes this block owns
 
 private:

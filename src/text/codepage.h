@@ -46,6 +46,9 @@ struct SystemCodePages {
 // The Windows defaults for a POSIX locale name such as "ru_RU.UTF-8", "ja_JP", "C" or "".
 [[nodiscard]] SystemCodePages systemCodePagesForLocale(std::string_view localeName);
 
+// The OEM code page of the first language whose ANSI code page this is (1251: 866); 0 for none.
+[[nodiscard]] std::uint16_t oemCodePageBeside(std::uint16_t ansiCodePage);
+
 // From the user's locale (LC_ALL, then LC_CTYPE, then LANG).
 [[nodiscard]] std::uint16_t GetACP();
 [[nodiscard]] std::uint16_t GetOEMCP();

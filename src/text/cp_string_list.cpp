@@ -2,6 +2,7 @@
 
 #include "text/codepage.h"
 #include "text/big_buffer.h"
+#include "text/code_page_catalogue.h"
 #include "text/encoded_lines.h"
 #include "text/safe_file.h"
 #include "text/utf.h"
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -37,27 +39,7 @@ std::size_t lineBreaksIn(std::string_view consumed, std::string_view rest)
     return breaks;
 }
 
-constexpr std::uint16_t kDefaultCodePage = 1251;
-
-// Leading spaces, then decimal digits and nothing else; false for anything that is no code page number.
-bool parseCodePageNumber(std::string_view text, std::uint16_t& number)
-{
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    if (i == text.size())
-        return false;
-    std::uint32_t value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        value = value * 10 + static_cast<std::uint32_t>(text[i] - '0');
-        if (value > 0xFFFF)
-            return false;
-    }
-    number = static_cast<std::uint16_t>(value);
-    return true;
-}
+std::atomic<std::uint16_t> defaultCodePage{1251};
 
 // The whole file. One byte more than its size is room enough to see the end without growing;
 // pseudo-files report no size, and a file may grow while it is read, so read to the end regardless.
@@ -102,40 +84,42 @@ bool readWholeFile(const std::filesystem::path& fileName, std::string& bytes, st
 
 } // namespace
 
+void TCPStringList::SetDefaultCodePage(std::uint16_t codePage)
+{
+    if (IsValidCodePage(codePage) || codePage == kUtf16Le || codePage == kUtf16Be)
+        defaultCodePage = codePage;
+}
+
+std::uint16_t TCPStringList::DefaultCodePage()
+{
+    return defaultCodePage;
+}
+
+std::span<const std::uint16_t> TCPStringList::DetectionCandidates()
+{
+    thread_local std::uint16_t builtFor = 0;
+    thread_local std::vector<std::uint16_t> candidates;
+    const std::uint16_t byDefault = DefaultCodePage();
+    if (builtFor != byDefault || candidates.empty()) {
+        TCodePageList catalogue;
+        FillCodePageList(catalogue);
+        candidates = detectionCandidates(catalogue, byDefault);
+        builtFor = byDefault;
+    }
+    return candidates;
+}
+
+FoundCodePage TCPStringList::FindCodePage(std::string_view bytes)
+{
+    return findCodePage(bytes, DetectionCandidates(), DefaultCodePage());
+}
+
 std::uint16_t TCPStringList::DetectCodePage(std::string_view bytes, std::size_t& position)
 {
     const std::size_t start = std::min(position, bytes.size());
-    const std::string_view data = bytes.substr(start);
-    if (data.starts_with("\xFF\xFE")) {
-        position = start + 2;
-        return kUtf16Le;
-    }
-    if (data.starts_with("\xFE\xFF")) {
-        position = start + 2;
-        return kUtf16Be;
-    }
-    if (data.starts_with("\xEF\xBB\xBF")) {
-        position = start + 3;
-        return kUtf8;
-    }
-    position = start;
-    const bool identifier = data.size() > 3 && (data[0] == 'c' || data[0] == 'C') && (data[1] == 'p' || data[1] == 'P');
-    if (!identifier) {
-        // Most UTF-8 tables carry no mark; a legacy text is practically never well-formed UTF-8.
-        return isUtf8BeyondAscii(data) ? kUtf8 : kDefaultCodePage;
-    }
-
-    // The number runs to the first line break (CR, LF or CR LF), which is consumed with it.
-    const std::size_t lineBreak = data.find_first_of("\r\n", 2);
-    const std::string_view number = data.substr(2, lineBreak == std::string_view::npos ? std::string_view::npos : lineBreak - 2);
-    std::size_t next = data.size();
-    if (lineBreak != std::string_view::npos)
-        next = lineBreak + (data.substr(lineBreak).starts_with("\r\n") ? 2 : 1);
-    position = start + next;
-    std::uint16_t codePage = 0;
-    if (!parseCodePageNumber(number, codePage) || !IsValidCodePage(codePage))
-        return kDefaultCodePage;
-    return codePage;
+    const FoundCodePage found = FindCodePage(bytes.substr(start));
+    position = start + found.dataStart;
+    return found.codePage;
 }
 
 char16_t TCPStringList::SwapBytes(char16_t unit)
@@ -148,9 +132,12 @@ std::u16string TCPStringList::decodeDetected(std::string_view bytes, bool WithBO
     std::size_t position = 0;
     std::uint16_t decodeAs = kUtf16Le;
     if (WithBOM) {
-        const std::uint16_t detected = DetectCodePage(bytes, position);
-        decodeAs = codePage != 0 ? codePage : detected;
+        // A code page given by the caller needs no detection beyond the mark or identifier line to skip.
+        const FoundCodePage found = codePage != 0 ? findCodePage(bytes, {}, codePage) : FindCodePage(bytes);
+        position = found.dataStart;
+        decodeAs = codePage != 0 ? codePage : found.codePage;
         LastCodePage = decodeAs;
+        LastFoundBy = codePage != 0 ? std::nullopt : std::optional(found.foundBy);
     }
     SkippedLines = lineBreaksIn(bytes.substr(0, position), bytes.substr(position));
     Head.assign(bytes.substr(0, position));
@@ -166,6 +153,7 @@ void TCPStringList::LoadFromStr_BOM(std::string_view bytes, bool WithBOM, std::u
 bool TCPStringList::LoadFromFl(const std::filesystem::path& fileName, std::uint16_t codePage, std::string* error)
 {
     const std::uint16_t lastCodePage = LastCodePage;
+    const std::optional<CodePageFoundBy> lastFoundBy = LastFoundBy;
     const std::size_t skippedLines = SkippedLines;
     std::u16string text;
     {
@@ -182,6 +170,7 @@ bool TCPStringList::LoadFromFl(const std::filesystem::path& fileName, std::uint1
     }
     if (text.size() > LineList::kMaxUnits) {
         LastCodePage = lastCodePage;
+        LastFoundBy = lastFoundBy;
         SkippedLines = skippedLines;
         if (error != nullptr)
             *error = "cannot read '" + fileName.string() + "': the file is too large";

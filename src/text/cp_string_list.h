@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "text/encoding_detection.h"
 #include "text/line_list.h"
 
 namespace tabrix {
@@ -18,6 +21,8 @@ public:
     LineList lines;
     // The code page the last load with detection decoded in: the one passed, or the detected one for 0.
     std::uint16_t LastCodePage = 0;
+    // How the last load with detection found LastCodePage; empty when the caller gave the code page.
+    std::optional<CodePageFoundBy> LastFoundBy;
     // Lines of the file before lines[0]: the line breaks in the mark or identifier line the last
     // load consumed (1 after an identifier line and its break, else 0).
     // Adding it and 1 to an index into `lines` gives the line number in the file.
@@ -43,9 +48,17 @@ public:
                                        bool AddAnsiIdent, std::string* error = nullptr) const;
 
     // From `position` (the start of the data): a byte order mark, or a "cp" identifier line with its
-    // line break, or neither: 65001 for well-formed UTF-8 beyond ASCII, else 1251. `position` ends
-    // after what was recognised.
+    // line break, or neither: 65001 for well-formed UTF-8 beyond ASCII, else the code page the text
+    // shows (findCodePage) or the default. `position` ends after what was recognised.
     [[nodiscard]] static std::uint16_t DetectCodePage(std::string_view bytes, std::size_t& position);
+    [[nodiscard]] static FoundCodePage FindCodePage(std::string_view bytes);
+
+    // The code page of files that show none, for every load in this program: 1251 unless set.
+    // A code page that cannot be converted leaves it as it was.
+    static void SetDefaultCodePage(std::uint16_t codePage);
+    [[nodiscard]] static std::uint16_t DefaultCodePage();
+    // detectionCandidates of this system's catalogue and the default, built once per default.
+    [[nodiscard]] static std::span<const std::uint16_t> DetectionCandidates();
     [[nodiscard]] static char16_t SwapBytes(char16_t unit);
 
 private:

@@ -104,6 +104,15 @@ SystemCodePages systemCodePagesForLocale(std::string_view localeName)
     return kFallback;
 }
 
+std::uint16_t oemCodePageBeside(std::uint16_t ansiCodePage)
+{
+    for (const LanguageCodePages& row : kLanguages) {
+        if (row.codePages.ansi == ansiCodePage)
+            return row.codePages.oem;
+    }
+    return 0;
+}
+
 namespace {
 
 SystemCodePages userCodePages()

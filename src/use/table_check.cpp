@@ -34,6 +34,8 @@ const char* findingKindName(FindingKind kind)
         return "bad-control-code";
     case FindingKind::LongCode:
         return "long-code";
+    case FindingKind::WrongCodePage:
+        return "wrong-code-page";
     }
     return "";
 }
@@ -208,6 +210,7 @@ public:
         checkSharedTexts(findings);
         checkPrefixes(findings);
         checkControlCharacters(findings);
+        checkCodePage(findings);
     }
 
 private:
@@ -402,6 +405,37 @@ private:
                 break;
             }
         }
+    }
+
+    // Text read in a code page it was not written in shows as C1 controls, private-use characters
+    // or U+FFFD among its letters; a tenth of the characters beyond ASCII is no accident.
+    void checkCodePage(std::vector<Finding>& findings) const
+    {
+        std::size_t beyondAscii = 0;
+        std::size_t suspect = 0;
+        const TableCode* first = nullptr;
+        for (const TableCode& code : m_codes.codes) {
+            for (std::size_t i = 0; i < code.text.size();) {
+                UChar32 c = 0;
+                U16_NEXT(code.text.data(), i, code.text.size(), c);
+                if (c < 0x80)
+                    continue;
+                ++beyondAscii;
+                if ((c >= 0x80 && c <= 0x9F) || c == 0xFFFD || u_charType(c) == U_PRIVATE_USE_CHAR) {
+                    ++suspect;
+                    first = first != nullptr ? first : &code;
+                }
+            }
+        }
+        if (suspect < 3 || suspect * 10 < beyondAscii)
+            return;
+        Finding finding = about(*first, FindingKind::WrongCodePage,
+                                u"The texts look decoded in the wrong code page: " + ascii(std::to_string(suspect)) + u" of "
+                                    + ascii(std::to_string(beyondAscii))
+                                    + u" characters beyond ASCII are control, private-use or replacement "
+                                      u"characters, the first in code "
+                                    + codeHex(first->bytes) + u". Open the table in its own code page.");
+        findings.push_back(std::move(finding));
     }
 
     const TableModel& m_table;

@@ -19,6 +19,7 @@ enum class FindingKind {
     ControlCharacter,   // a text holding a control character
     BadControlCode,     // a line of the code lists that is no code
     LongCode,           // a code longer than decoding and encoding handle
+    WrongCodePage,      // texts that look decoded in the wrong code page
 };
 
 // The name used in machine-readable output ("ignored-line", "duplicate-code", ...).

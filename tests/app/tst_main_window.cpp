@@ -116,8 +116,9 @@ void TestMainWindow::firstRunWritesDefaultConfig()
     QVERIFY(config.startsWith("[Configuration File]\n"));
     QCOMPARE(configKeys(config),
              QStringList({"FormLeft", "FormTop", "OpenWithChoseCodepage", "WriteInfoAboutCodepage", "LittleEndian",
-                          "BarPosition", "Ctrl+Ins|Shift+Ins", "Ctrl+C|Ctrl+V|Ctrl+X", "HideLeftPanel"}));
-    for (const char* line : {"\nWriteInfoAboutCodepage=Lexmora\n", "\nBarPosition=18\n", "\nHideLeftPanel=0\n",
+                          "BarPosition", "Ctrl+Ins|Shift+Ins", "Ctrl+C|Ctrl+V|Ctrl+X", "HideLeftPanel",
+                          "DefaultCodePage"}));
+    for (const char* line : {"\nWriteInfoAboutCodepage=Lexmora\n", "\nBarPosition=18\n", "\nHideLeftPanel=0\n", "\nDefaultCodePage=1251\n",
                              "\nCtrl+Ins|Shift+Ins=AsArray\n", "\nCtrl+C|Ctrl+V|Ctrl+X=AsArray\n"})
         QVERIFY2(config.contains(line), line);
     QVERIFY(s.dialogs->shown.isEmpty());

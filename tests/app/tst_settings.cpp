@@ -78,6 +78,10 @@ void TestSettings::readsLeniently_data()
         << with([](Settings& s) { s.BarPosition = 40; });
     QTest::newRow("first of repeated keys wins")
         << head + "BarPosition=40\nBarPosition=50\n" << with([](Settings& s) { s.BarPosition = 40; });
+    QTest::newRow("default code page")
+        << head + "DefaultCodePage=932\n" << with([](Settings& s) { s.DefaultCodePage = 932; });
+    QTest::newRow("default code page out of range: 1251")
+        << head + "DefaultCodePage=70000\n" << Settings{};
     QTest::newRow("CR LF, comments and a byte order mark")
         << QByteArray("\xEF\xBB\xBF[Configuration File]\r\n; note\r\nLittleEndian=1\r\n")
         << with([](Settings& s) { s.LittleEndian = true; });
@@ -102,7 +106,8 @@ void TestSettings::writesNineKeysInOrder()
                         "BarPosition=18\n"
                         "Ctrl+Ins|Shift+Ins=AsArray\n"
                         "Ctrl+C|Ctrl+V|Ctrl+X=AsArray\n"
-                        "HideLeftPanel=0\n"));
+                        "HideLeftPanel=0\n"
+                        "DefaultCodePage=1251\n"));
 }
 
 void TestSettings::writtenFileReadsBack()
@@ -119,6 +124,7 @@ void TestSettings::writtenFileReadsBack()
     s.insKeys = ClipboardForm::AsLines;
     s.ctrlKeys = ClipboardForm::WithPositions;
     s.HideLeftPanel = true;
+    s.DefaultCodePage = 866;
     QVERIFY(writeSettingsFile(file, s));
     Settings read;
     QVERIFY(readSettingsFile(file, read));

@@ -84,13 +84,16 @@ TEST_F(CliConvert, LinesThatAreNotEntriesAreCountedOnStandardError)
     r = runCli("convert --layout rewrite --codepage 1251 " + q(write("one.tbl", "41=A\r\n;\r\n")) + " " + q(out));
     EXPECT_NE(r.err.find("1 line of the file is not a table entry and is not kept (line 2)"), std::string::npos) << r.err;
 
-    // UTF-16 without a mark is read as a byte code page, and its first NUL ends the text there.
+    // UTF-16 without a mark is found by its zero bytes and read whole.
     const std::string utf16("4\0" "1\0=\0A\0\r\0\n\0" "4\0" "2\0=\0B\0\r\0\n\0", 24);
-    r = runCli("convert --layout rewrite --codepage 1251 " + q(write("utf16.tbl", utf16)) + " " + q(out));
+    r = runCli("convert --codepage 1251 " + q(write("utf16.tbl", utf16)) + " " + q(out));
+    EXPECT_EQ(r.err, "") << r.err;
+    // Read as a byte code page, its first NUL ends the text: the layout keeps line 1 as it stands,
+    // but what the NUL cut off is lost all the same.
+    r = runCli("convert --layout rewrite --from-codepage 1251 --codepage 1251 " + q(dir / "utf16.tbl") + " " + q(out));
     EXPECT_NE(r.err.find("2 lines of the file are not table entries and are not kept (lines 1, 3)"), std::string::npos)
         << r.err;
-    // The layout keeps line 1 as it stands, but what the NUL cut off is lost all the same.
-    r = runCli("convert --codepage 1251 " + q(dir / "utf16.tbl") + " " + q(out));
+    r = runCli("convert --from-codepage 1251 --codepage 1251 " + q(dir / "utf16.tbl") + " " + q(out));
     EXPECT_NE(r.err.find("1 line of the file is not a table entry and is not kept (line 3)"), std::string::npos)
         << r.err;
 

@@ -84,6 +84,35 @@ TEST(Check, CleanTableHasNoFindings)
     EXPECT_TRUE(checkTable(*table).empty());
 }
 
+// Shift-JIS read as 1251 keeps its letters but shows C1 controls; UTF-8 read as 1252 the same.
+TEST(Check, TextsThatLookReadInTheWrongCodePageAreOneFinding)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> lines;
+        bool found;
+    };
+    const std::vector<Case> cases{
+        {"C1 controls", {u"8140=\u0082\u00A0", u"8141=\u0082\u00A2", u"8142=\u0083\u0041", u"41=A"}, true},
+        {"private use", {u"80=\uE001", u"81=\uE002", u"82=\uE003", u"83=\u0416"}, true},
+        {"replacement characters", {u"80=\uFFFD", u"81=\uFFFD", u"82=\uFFFD"}, true},
+        {"letters", {u"80=\u0416", u"81=\u3042", u"82=\u00E9"}, false},
+        // A game's own icons in the private-use area, a few among many letters.
+        {"a few icons", {u"80=\uE001", u"81=\uE002", u"82=\uE003", u"83=\u0410\u0411\u0412\u0413\u0414\u0415"
+                                                                       u"\u0416\u0417\u0418\u0419\u041A\u041B"
+                                                                       u"\u041C\u041D\u041E\u041F\u0420\u0421"
+                                                                       u"\u0422\u0423\u0424\u0425\u0426\u0427"
+                                                                       u"\u0428\u0429\u042A\u042B\u042C\u042D"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int wrong = 0;
+        for (const Finding& finding : checkTable(*tableOf(c.lines)))
+            wrong += finding.kind == FindingKind::WrongCodePage ? 1 : 0;
+        EXPECT_EQ(wrong, c.found ? 1 : 0);
+    }
+}
+
 TEST(Check, ReportsAsIgnoredExactlyWhatTheReaderIgnores)
 {
     const std::vector<std::u16string> lines{

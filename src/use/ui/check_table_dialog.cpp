@@ -31,6 +31,8 @@ QString kindLabel(FindingKind kind)
         return QStringLiteral("Not a code");
     case FindingKind::LongCode:
         return QStringLiteral("Code too long");
+    case FindingKind::WrongCodePage:
+        return QStringLiteral("Wrong code page");
     }
     return {};
 }

@@ -1,0 +1,74 @@
+#include "app/opening_status.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace tabrix {
+
+QString codePageFoundText(std::uint16_t codePage, std::optional<CodePageFoundBy> foundBy)
+{
+    const QString number = QString::number(codePage);
+    if (!foundBy)
+        return QStringLiteral("Code page %1, as selected").arg(number);
+    switch (*foundBy) {
+    case CodePageFoundBy::Mark:
+        return QStringLiteral("Code page %1, from the byte order mark").arg(number);
+    case CodePageFoundBy::Identifier:
+        return QStringLiteral("Code page %1, from the cp%1 line").arg(number);
+    case CodePageFoundBy::Utf8:
+        return QStringLiteral("Code page %1, as UTF-8").arg(number);
+    case CodePageFoundBy::Detected:
+        return QStringLiteral("Code page %1, detected from the text").arg(number);
+    case CodePageFoundBy::Default:
+        break;
+    }
+    return QStringLiteral("Code page %1, the default").arg(number);
+}
+
+OpeningStatus::OpeningStatus(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    CodePageText = new QLabel(this);
+    CodePageText->setObjectName(QStringLiteral("CodePageFoundLabel"));
+    CodePageText->setAccessibleName(QStringLiteral("How the code page was found"));
+    ByteOrderText = new QLabel(this);
+    ByteOrderText->setObjectName(QStringLiteral("ByteOrderLabel"));
+    ByteOrderText->setAccessibleName(QStringLiteral("Byte order"));
+    ReopenButton = new QPushButton(this);
+    ReopenButton->setObjectName(QStringLiteral("ReopenByteOrderButton"));
+    ReopenButton->setFlat(true);
+    layout->addWidget(CodePageText);
+    layout->addWidget(ByteOrderText);
+    layout->addWidget(ReopenButton);
+    connect(ReopenButton, &QPushButton::clicked, this, &OpeningStatus::reopenInOtherByteOrder);
+    clear();
+}
+
+void OpeningStatus::showOpened(std::uint16_t codePage, std::optional<CodePageFoundBy> foundBy,
+                               std::optional<ByteOrderBlocks> blocks, bool littleEndian)
+{
+    CodePageText->setText(codePageFoundText(codePage, foundBy));
+    CodePageText->show();
+    const bool other = blocks && otherByteOrderFitsBetter(*blocks);
+    if (other) {
+        ByteOrderText->setText(QStringLiteral("The codes fill %1 blocks; read %2, they would fill %3")
+                                   .arg(blocks->asRead)
+                                   .arg(littleEndian ? QStringLiteral("big-endian") : QStringLiteral("little-endian"))
+                                   .arg(blocks->otherOrder));
+        ReopenButton->setText(littleEndian ? QStringLiteral("Reopen as Big-endian")
+                                           : QStringLiteral("Reopen as Little-endian"));
+    }
+    ByteOrderText->setVisible(other);
+    ReopenButton->setVisible(other);
+}
+
+void OpeningStatus::clear()
+{
+    CodePageText->hide();
+    ByteOrderText->hide();
+    ReopenButton->hide();
+}
+
+} // namespace tabrix

@@ -1,0 +1,39 @@
+#pragma once
+// The status bar's word on how the open table was read: in which code page and how that was found,
+// and, when the table's codes fall into far fewer blocks read in the other byte order, a button
+// that reopens it so. The window decides nothing here: the byte order stays the user's setting.
+
+#include "text/encoding_detection.h"
+#include "use/byte_order.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace tabrix {
+
+// "Code page 932, detected from the text" and the like; foundBy empty: the code page was selected.
+[[nodiscard]] QString codePageFoundText(std::uint16_t codePage, std::optional<CodePageFoundBy> foundBy);
+
+class OpeningStatus : public QWidget {
+    Q_OBJECT
+public:
+    explicit OpeningStatus(QWidget* parent = nullptr);
+
+    void showOpened(std::uint16_t codePage, std::optional<CodePageFoundBy> foundBy,
+                    std::optional<ByteOrderBlocks> blocks, bool littleEndian);
+    void clear();
+
+    QLabel* CodePageText = nullptr;
+    QLabel* ByteOrderText = nullptr;
+    QPushButton* ReopenButton = nullptr;   // "Reopen as Little-endian" or "Reopen as Big-endian"
+
+signals:
+    void reopenInOtherByteOrder();
+};
+
+} // namespace tabrix

@@ -1,0 +1,145 @@
+// What the status bar says about an opened table: how its code page was found, and a table read
+// in the wrong byte order, reopened the other way with one click; the default code page option.
+
+#include "app/main_window.h"
+#include "app/opening_status.h"
+#include "text/cp_string_list.h"
+#include "window_session.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tabrix;
+using tabrix::testing::Session;
+using tabrix::testing::readFile;
+
+namespace {
+
+QString foundText(TMainForm& window)
+{
+    return window.findChild<QLabel*>(QStringLiteral("CodePageFoundLabel"))->text();
+}
+
+QPushButton* reopenButton(TMainForm& window)
+{
+    return window.findChild<QPushButton*>(QStringLiteral("ReopenByteOrderButton"));
+}
+
+// Seven full blocks 81..87 written with the cell byte first, as a little-endian table is.
+QByteArray littleEndianTable()
+{
+    QByteArray bytes;
+    for (int prefix = 0x81; prefix <= 0x87; ++prefix) {
+        for (int cell = 0; cell < 256; ++cell)
+            bytes += QByteArray::number(cell, 16).rightJustified(2, '0').toUpper()
+                     + QByteArray::number(prefix, 16).toUpper() + "=x\r\n";
+    }
+    return bytes;
+}
+
+// Picks the catalogue entry of one code page in the "Default Code Page" dialog and accepts it.
+class PickCodePage : public tabrix::testing::SilentDialogs {
+public:
+    explicit PickCodePage(int codePage) : m_codePage(codePage) {}
+    int exec(QDialog& dialog) override
+    {
+        auto* input = qobject_cast<QInputDialog*>(&dialog);
+        if (input == nullptr)
+            return SilentDialogs::exec(dialog);
+        shown << dialog.windowTitle();
+        for (const QString& item : input->comboBoxItems()) {
+            if (item.startsWith(QString::number(m_codePage) + QLatin1Char(' ')))
+                input->setTextValue(item);
+        }
+        return QDialog::Accepted;
+    }
+
+private:
+    int m_codePage;
+};
+
+} // namespace
+
+class TestOpeningStatus : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { TCPStringList::SetDefaultCodePage(1251); }
+
+    void saysHowTheCodePageWasFound_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("identifier") << QByteArray("cp932\r\n41=A\r\n") << "Code page 932, from the cp932 line";
+        QTest::newRow("mark") << QByteArray("\xEF\xBB\xBF" "41=A\r\n") << "Code page 65001, from the byte order mark";
+        QTest::newRow("utf-8") << QByteArray("41=\xE3\x81\x82\r\n") << "Code page 65001, as UTF-8";
+        QTest::newRow("detected") << QByteArray("0100=\x82\xA0\r\n0101=\x82\xA2\r\n0102=\x82\xA4\r\n")
+                                  << "Code page 932, detected from the text";
+        QTest::newRow("default") << QByteArray("41=A\r\n") << "Code page 1251, the default";
+    }
+
+    void saysHowTheCodePageWasFound()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, said);
+        Session s;
+        const QString table = s.write(QStringLiteral("t.tbl"), bytes);
+        TMainForm& window = s.start();
+        QVERIFY(window.OpenTable(table, false));
+        QCOMPARE(foundText(window), said);
+        QVERIFY(!reopenButton(window)->isVisible());
+
+        window.FileNewItem->trigger();
+        QVERIFY(!window.findChild<QLabel*>(QStringLiteral("CodePageFoundLabel"))->isVisible());
+    }
+
+    void littleEndianTableIsReopenedWithOneClick()
+    {
+        Session s;
+        const QString table = s.write(QStringLiteral("le.tbl"), littleEndianTable());
+        TMainForm& window = s.start();
+        QVERIFY(window.OpenTable(table, false));
+        QCOMPARE(window.table().tabCount(), 256);
+        QVERIFY(!window.LittleEndian1->isChecked());
+        QPushButton* reopen = reopenButton(window);
+        QVERIFY(reopen->isVisible());
+        QCOMPARE(reopen->text(), QStringLiteral("Reopen as Little-endian"));
+
+        QTest::mouseClick(reopen, Qt::LeftButton);
+        QVERIFY(window.LittleEndian1->isChecked());
+        QCOMPARE(window.table().tabCount(), 7);
+        QCOMPARE(window.TabControl->caption(0), QStringLiteral("**81"));
+        QVERIFY(!reopen->isVisible());
+        QVERIFY(s.dialogs->shown.isEmpty());
+    }
+
+    void defaultCodePageIsChosenAndKept()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("t.tbl")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("41=\xE9\r\n");   // é in 1252, й in 1251
+        file.close();
+        {
+            auto window = testing::showWindow(dir, std::make_unique<PickCodePage>(1252));
+            window->DefaultCodePageItem->trigger();
+            QVERIFY(window->OpenTable(file.fileName(), false));
+            QCOMPARE(std::u16string(window->table().grid(0).cell(0x41)), std::u16string(u"\u00E9"));
+            QCOMPARE(foundText(*window), QStringLiteral("Code page 1252, the default"));
+            QVERIFY(window->close());
+        }
+        QVERIFY(readFile(dir.filePath(QStringLiteral("config.ini"))).contains("\nDefaultCodePage=1252\n"));
+
+        // The next run reads it from config.ini.
+        TCPStringList::SetDefaultCodePage(1251);
+        auto again = testing::showWindow(dir, std::make_unique<testing::SilentDialogs>());
+        QCOMPARE(TCPStringList::DefaultCodePage(), 1252);
+    }
+};
+
+QTEST_MAIN(TestOpeningStatus)
+#include "tst_opening_status.moc"
