@@ -2,6 +2,7 @@
 // in the wrong byte order, reopened the other way with one click; the default code page option.
 
 #include "app/main_window.h"
+#include "app/tab_row.h"
 #include "app/opening_status.h"
 #include "text/cp_string_list.h"
 #include "window_session.h"
