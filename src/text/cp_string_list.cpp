@@ -101,8 +101,10 @@ std::span<const std::uint16_t> TCPStringList::DetectionCandidates()
     thread_local std::vector<std::uint16_t> candidates;
     const std::uint16_t byDefault = DefaultCodePage();
     if (builtFor != byDefault || candidates.empty()) {
-        TCodePageList catalogue;
-        FillCodePageList(catalogue);
+        // The catalogue's order (FillCodePageList) without its names: building those opens every
+        // converter, which a file that shows its code page never needs.
+        std::vector<std::uint16_t> catalogue{GetACP(), GetOEMCP(), kUtf7, kUtf8, kUtf16Le, kUtf16Be};
+        catalogue.insert(catalogue.end(), CandidateCodePages.begin(), CandidateCodePages.end());
         candidates = detectionCandidates(catalogue, byDefault);
         builtFor = byDefault;
     }

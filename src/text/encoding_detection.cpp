@@ -303,14 +303,14 @@ const char* codePageFoundByName(CodePageFoundBy foundBy)
     return "default";
 }
 
-std::vector<std::uint16_t> detectionCandidates(const TCodePageList& catalogue, std::uint16_t defaultCodePage)
+std::vector<std::uint16_t> detectionCandidates(std::span<const std::uint16_t> catalogue, std::uint16_t defaultCodePage)
 {
     std::vector<std::uint16_t> candidates{defaultCodePage};
     if (const std::uint16_t oem = oemCodePageBeside(defaultCodePage); oem != 0 && oem != defaultCodePage)
         candidates.push_back(oem);
-    for (const TCodePageInfo& info : catalogue) {
-        if (std::find(candidates.begin(), candidates.end(), info.CodePage) == candidates.end())
-            candidates.push_back(info.CodePage);
+    for (const std::uint16_t codePage : catalogue) {
+        if (std::find(candidates.begin(), candidates.end(), codePage) == candidates.end())
+            candidates.push_back(codePage);
     }
     return candidates;
 }

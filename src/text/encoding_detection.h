@@ -10,8 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "text/code_page_catalogue.h"
-
 namespace tabrix {
 
 enum class CodePageFoundBy {
@@ -36,8 +34,9 @@ struct FoundCodePage {
 inline constexpr std::size_t kDetectionSampleBytes = 64 * 1024;
 
 // What detection weighs, in the order that breaks ties: the default, the OEM code page Windows pairs
-// with it (1251: 866, so that a Russian DOS table is not taken for 855), then the catalogue.
-[[nodiscard]] std::vector<std::uint16_t> detectionCandidates(const TCodePageList& catalogue,
+// with it (1251: 866, so that a Russian DOS table is not taken for 855), then the catalogue's code
+// pages in its order. Code pages that cannot be converted may be among them: they are passed over.
+[[nodiscard]] std::vector<std::uint16_t> detectionCandidates(std::span<const std::uint16_t> catalogue,
                                                              std::uint16_t defaultCodePage);
 
 // The whole order: mark, identifier line (a bad number gives the default), UTF-8 beyond ASCII

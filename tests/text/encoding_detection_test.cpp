@@ -126,7 +126,10 @@ std::vector<std::uint16_t> englishCandidates(std::uint16_t defaultCodePage)
 {
     TCodePageList catalogue;
     FillCodePageList(catalogue, 1252, 437);
-    return detectionCandidates(catalogue, defaultCodePage);
+    std::vector<std::uint16_t> codePages;
+    for (const TCodePageInfo& info : catalogue)
+        codePages.push_back(info.CodePage);
+    return detectionCandidates(codePages, defaultCodePage);
 }
 
 class DetectionTest : public testing::TestWithParam<Case> {};
