@@ -33,14 +33,9 @@ OpeningStatus::OpeningStatus(QWidget* parent) : QWidget(parent)
     CodePageText = new QLabel(this);
     CodePageText->setObjectName(QStringLiteral("CodePageFoundLabel"));
     CodePageText->setAccessibleName(QStringLiteral("How the code page was found"));
-    ByteOrderText = new QLabel(this);
-    ByteOrderText->setObjectName(QStringLiteral("ByteOrderLabel"));
-    ByteOrderText->setAccessibleName(QStringLiteral("Byte order"));
     ReopenButton = new QPushButton(this);
     ReopenButton->setObjectName(QStringLiteral("ReopenByteOrderButton"));
-    ReopenButton->setFlat(true);
     layout->addWidget(CodePageText);
-    layout->addWidget(ByteOrderText);
     layout->addWidget(ReopenButton);
     connect(ReopenButton, &QPushButton::clicked, this, &OpeningStatus::reopenInOtherByteOrder);
     clear();
@@ -53,21 +48,22 @@ void OpeningStatus::showOpened(std::uint16_t codePage, std::optional<CodePageFou
     CodePageText->show();
     const bool other = blocks && otherByteOrderFitsBetter(*blocks);
     if (other) {
-        ByteOrderText->setText(QStringLiteral("The codes fill %1 blocks; read %2, they would fill %3")
-                                   .arg(blocks->asRead)
-                                   .arg(littleEndian ? QStringLiteral("big-endian") : QStringLiteral("little-endian"))
-                                   .arg(blocks->otherOrder));
+        // The window is as wide as the grid: the reason goes into the button's tip.
+        const QString why = QStringLiteral("The codes fill %1 blocks; read %2, they would fill %3.")
+                                .arg(blocks->asRead)
+                                .arg(littleEndian ? QStringLiteral("big-endian") : QStringLiteral("little-endian"))
+                                .arg(blocks->otherOrder);
         ReopenButton->setText(littleEndian ? QStringLiteral("Reopen as Big-endian")
                                            : QStringLiteral("Reopen as Little-endian"));
+        ReopenButton->setToolTip(why);
+        ReopenButton->setAccessibleDescription(why);
     }
-    ByteOrderText->setVisible(other);
     ReopenButton->setVisible(other);
 }
 
 void OpeningStatus::clear()
 {
     CodePageText->hide();
-    ByteOrderText->hide();
     ReopenButton->hide();
 }
 

@@ -29,8 +29,7 @@ public:
     void clear();
 
     QLabel* CodePageText = nullptr;
-    QLabel* ByteOrderText = nullptr;
-    QPushButton* ReopenButton = nullptr;   // "Reopen as Little-endian" or "Reopen as Big-endian"
+    QPushButton* ReopenButton = nullptr;   // "Reopen as Little-endian" or "Reopen as Big-endian"; why in its tip
 
 signals:
     void reopenInOtherByteOrder();

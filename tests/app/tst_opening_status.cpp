@@ -109,6 +109,7 @@ private slots:
         QPushButton* reopen = reopenButton(window);
         QVERIFY(reopen->isVisible());
         QCOMPARE(reopen->text(), QStringLiteral("Reopen as Little-endian"));
+        QCOMPARE(reopen->toolTip(), QStringLiteral("The codes fill 256 blocks; read little-endian, they would fill 7."));
 
         QTest::mouseClick(reopen, Qt::LeftButton);
         QVERIFY(window.LittleEndian1->isChecked());
