@@ -1,5 +1,6 @@
 // Opening a 1,000,000-entry table (4,096 blocks) saved in 1251, 932 and UTF-16 LE: the whole of
-// TCPStringList::LoadFromFl (read, detect, decode, split into lines), and the decoding alone.
+// TCPStringList::LoadFromFl (read, detect, decode, split into lines), and the decoding alone; the
+// 1251 and 932 tables once more without their "cpNNNN" line, and the detection that finds it.
 // bench/run-codepage runs it beside iconv converting the same files.
 //
 //   bench_codepage --write-tables DIR   writes the three files into DIR and exits
@@ -40,6 +41,12 @@ constexpr TableFile kFiles[] = {
     {"table-1200.tbl", 1200, bench::Script::Cyrillic},
 };
 
+// The same tables without their "cpNNNN" line: the code page is found from the text.
+constexpr TableFile kPlainFiles[] = {
+    {"table-1251-plain.tbl", 1251, bench::Script::Cyrillic},
+    {"table-932-plain.tbl", 932, bench::Script::Japanese},
+};
+
 std::filesystem::path tableFolder()
 {
     const char* folder = std::getenv("TABRIX_BENCH_TABLES");
@@ -54,6 +61,15 @@ int writeTables(const std::filesystem::path& folder)
         list.lines = bench::generateTableLines(kEntries, kBlocks, file.script);
         std::string error;
         if (!list.SaveToFileExAdv(folder / file.name, file.codePage, true, &error)) {
+            std::cerr << error << '\n';
+            return 1;
+        }
+    }
+    for (const TableFile& file : kPlainFiles) {
+        TCPStringList list;
+        list.lines = bench::generateTableLines(kEntries, kBlocks, file.script);
+        std::string error;
+        if (!list.SaveToFileExAdv(folder / file.name, file.codePage, false, &error)) {
             std::cerr << error << '\n';
             return 1;
         }
@@ -111,6 +127,42 @@ void BM_OpenTable(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenTable)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Finding the code page of a table that names none: the detection alone weighs a bounded sample,
+// so its time does not grow with the file; the load is read, detect, decode and split.
+void BM_DetectCodePage(benchmark::State& state)
+{
+    const TableFile& file = kPlainFiles[state.range(0)];
+    const std::string bytes = readBytes(tableFolder() / file.name);
+    if (bytes.empty()) {
+        state.SkipWithError("run with --write-tables first");
+        return;
+    }
+    state.SetLabel(std::to_string(file.codePage));
+    if (TCPStringList::FindCodePage(bytes).codePage != file.codePage)   // builds the code pages' tables
+        state.SkipWithError("the table's code page was not found");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TCPStringList::FindCodePage(bytes).codePage);
+}
+BENCHMARK(BM_DetectCodePage)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadPlainTable(benchmark::State& state)
+{
+    const TableFile& file = kPlainFiles[state.range(0)];
+    const std::filesystem::path path = tableFolder() / file.name;
+    if (!std::filesystem::exists(path)) {
+        state.SkipWithError("run with --write-tables first");
+        return;
+    }
+    state.SetLabel(std::to_string(file.codePage));
+    for (auto _ : state) {
+        TCPStringList list;
+        if (!list.LoadFromFl(path, 0) || list.LastCodePage != file.codePage || list.lines.size() < kEntries)
+            state.SkipWithError("the table did not load in its code page");
+        benchmark::DoNotOptimize(list.lines.size());
+    }
+}
+BENCHMARK(BM_LoadPlainTable)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DecodeBytes(benchmark::State& state)
 {

@@ -29,9 +29,9 @@ struct FoundCodePage {
     std::size_t dataStart = 0;   // the first byte after the mark or the identifier line
 };
 
-// The bytes weighed by detectCodePageFromText: enough for thousands of table lines, and a file of
+// The bytes weighed by detectCodePageFromText: more than a thousand table lines, and a file of
 // any size costs the same.
-inline constexpr std::size_t kDetectionSampleBytes = 64 * 1024;
+inline constexpr std::size_t kDetectionSampleBytes = 16 * 1024;
 
 // What detection weighs, in the order that breaks ties: the default, the OEM code page Windows pairs
 // with it (1251: 866, so that a Russian DOS table is not taken for 855), then the catalogue's code
