@@ -390,8 +390,9 @@ std::uint16_t detectCodePageFromText(std::string_view bytes, std::span<const std
         return 0;
 
     // Among those: the code page most of the table's own codes name; then the most letter-like
-    // reading, where ICU's detector decides between readings that are nearly as letter-like;
-    // then the candidates' order.
+    // readings; of those the ones that make most texts one character (a table gives a character a
+    // code, where a one-byte reading of Shift-JIS makes two letters of it); of those the one ICU's
+    // detector is sure of, else the first candidate.
     const std::size_t mostOwnCodes = std::max_element(better.begin(), better.end(), [](const Fit& a, const Fit& b) {
                                          return a.ownCodes < b.ownCodes;
                                      })->ownCodes;
@@ -401,9 +402,16 @@ std::uint16_t detectCodePageFromText(std::string_view bytes, std::span<const std
                                    return a.letterShare() < b.letterShare();
                                })->letterShare();
     std::erase_if(better, [&](const Fit& f) { return f.letterShare() < mostLetters - 0.1; });
-    const Fit& best = *std::min_element(better.begin(), better.end(), [](const Fit& a, const Fit& b) {
-        if (a.detector != b.detector)
-            return a.detector > b.detector;
+    const double mostSingles = std::max_element(better.begin(), better.end(), [](const Fit& a, const Fit& b) {
+                                   return a.singleShare() < b.singleShare();
+                               })->singleShare();
+    std::erase_if(better, [&](const Fit& f) { return f.singleShare() < mostSingles - 0.1; });
+    // Below 50 ICU is guessing (it gives 10 to 40 to Cyrillic letters read as GBK pairs): the
+    // candidates' order decides then, and it puts the default's own OEM code page first.
+    const auto sure = [](const Fit& f) { return f.detector >= 50 ? f.detector : 0; };
+    const Fit& best = *std::min_element(better.begin(), better.end(), [&](const Fit& a, const Fit& b) {
+        if (sure(a) != sure(b))
+            return sure(a) > sure(b);
         return a.detectorRank != b.detectorRank ? a.detectorRank < b.detectorRank : a.order < b.order;
     });
     return best.codePage;

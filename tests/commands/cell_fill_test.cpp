@@ -2,6 +2,7 @@
 
 #include "commands/cell_fill.h"
 #include "document/table_document.h"
+#include "text/codepage.h"
 #include "commands/cell_text.h"
 
 #include "document/table_model.h"
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tabrix {
@@ -281,6 +283,21 @@ TEST_F(FillStringFile, LoadJoinsTheLinesWithoutBreaks)
     std::ofstream(dir / "cp.txt", std::ios::binary) << "\xC6\xC7";
     ASSERT_TRUE(LoadFillString(dir / "cp.txt", 1251, text));
     EXPECT_EQ(text, u"ЖЗ");
+}
+
+// Kana rows in Shift-JIS and a Russian DOS alphabet, with neither mark nor cp line.
+TEST_F(FillStringFile, LoadFindsTheCodePageOfAFileThatNamesNone)
+{
+    const std::u16string kana = u"あいうえおかきくけこさしすせそたちつてとなにぬねの";
+    const std::u16string russian = u"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ";
+    for (const auto& [codePage, expected] : {std::pair{932, kana}, std::pair{866, russian}}) {
+        std::ofstream(dir / "plain.txt", std::ios::binary | std::ios::trunc)
+            << encodeText(static_cast<std::uint16_t>(codePage), expected.substr(0, 15)) << "\r\n"
+            << encodeText(static_cast<std::uint16_t>(codePage), expected.substr(15)) << "\r\n";
+        std::u16string text;
+        ASSERT_TRUE(LoadFillString(dir / "plain.txt", 0, text));
+        EXPECT_EQ(text, expected) << codePage;
+    }
 }
 
 TEST_F(FillStringFile, MissingFileLeavesTheStringAndSaysWhy)
