@@ -63,6 +63,25 @@ TEST_F(TableDocumentTest, OpenReadsTheFileAndNamesTheLinesItDoesNotKeep)
     EXPECT_FALSE(document.history().canUndo());
 }
 
+// The document keeps how the code page was found, for the window's status bar and the dump.
+TEST_F(TableDocumentTest, OpenKeepsHowTheCodePageWasFound)
+{
+    const fs::path file = write("plain.tbl", "0100=\x82\xA0\r\n0101=\x82\xA2\r\n0102=\x82\xA4\r\n");
+    TableDocument document;
+    ASSERT_TRUE(document.open(file, {}));
+    EXPECT_EQ(document.readCodePage(), 932);
+    ASSERT_TRUE(document.readCodePageFoundBy().has_value());
+    EXPECT_EQ(*document.readCodePageFoundBy(), CodePageFoundBy::Detected);
+
+    ASSERT_TRUE(document.open(file, {1251, false}));   // "Use Selected Code Page": nothing was found
+    EXPECT_EQ(document.readCodePage(), 1251);
+    EXPECT_FALSE(document.readCodePageFoundBy().has_value());
+
+    ASSERT_TRUE(document.open(file, {}));
+    document.newTable();
+    EXPECT_FALSE(document.readCodePageFoundBy().has_value());
+}
+
 TEST_F(TableDocumentTest, AFileThatCannotBeReadLeavesTheTableAsItWas)
 {
     TableDocument document;
