@@ -809,8 +809,8 @@ std::string TableLayout::bytes(const TableModel& table, std::uint16_t codePage, 
     if (codePage == kUtf16Le || codePage == kUtf16Be) {
         head = codePage == kUtf16Le ? "\xFF\xFE" : "\xFE\xFF";
     } else {
-        std::size_t position = 0;
-        const bool detected = TCPStringList::DetectCodePage(body, position) == codePage && position == 0;
+        const FoundCodePage found = TCPStringList::FindCodePage(body);
+        const bool detected = found.codePage == codePage && found.dataStart == 0;
         if (codePage == kUtf8) {
             if (!(sameCodePage && m_head.empty() && detected))
                 head = "\xEF\xBB\xBF";
