@@ -562,6 +562,7 @@ void TMainForm::applySettings(const Settings& settings)
     m_document.options().writeCodePage = settings.WriteInfoAboutCodepage;
     LittleEndian1->setChecked(settings.LittleEndian);
     TCPStringList::SetDefaultCodePage(settings.DefaultCodePage);
+    KeepLayoutItem->setChecked(settings.KeepLayout);
     {
         const QSignalBlocker quiet(TrackBar1);   // the width is applied once, after the panel is placed
         TrackBar1->setValue(settings.BarPosition);
@@ -596,6 +597,7 @@ Settings TMainForm::currentSettings() const
     s.ctrlKeys = form(MenuAsLinesCtrl, MenuWithPositionsCtrl);
     s.HideLeftPanel = m_folded;
     s.DefaultCodePage = TCPStringList::DefaultCodePage();
+    s.KeepLayout = KeepLayoutItem->isChecked();
     s.recentTables = m_recentTables;
     return s;
 }

@@ -200,6 +200,7 @@ Settings parseSettings(std::string_view text)
     const int defaultCodePage = section.integer("DefaultCodePage", s.DefaultCodePage);
     if (defaultCodePage > 0 && defaultCodePage <= 0xFFFF)
         s.DefaultCodePage = static_cast<std::uint16_t>(defaultCodePage);
+    s.KeepLayout = section.boolean("KeepLayout", s.KeepLayout);
 
     const Section recent(text, kRecentTablesSection);
     std::vector<std::string> files;
@@ -224,7 +225,8 @@ std::string formatSettings(const Settings& s)
         << "Ctrl+Ins|Shift+Ins=" << clipboardFormText(s.insKeys) << '\n'
         << "Ctrl+C|Ctrl+V|Ctrl+X=" << clipboardFormText(s.ctrlKeys) << '\n'
         << "HideLeftPanel=" << (s.HideLeftPanel ? 1 : 0) << '\n'
-        << "DefaultCodePage=" << s.DefaultCodePage << '\n';
+        << "DefaultCodePage=" << s.DefaultCodePage << '\n'
+        << "KeepLayout=" << (s.KeepLayout ? 1 : 0) << '\n';
     if (!s.recentTables.empty()) {
         out << "\n[" << kRecentTablesSection << "]\n";
         int n = 0;

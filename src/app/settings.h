@@ -25,6 +25,7 @@ struct Settings {
     ClipboardForm ctrlKeys = ClipboardForm::AsArray;    // "Ctrl+C|Ctrl+V|Ctrl+X"
     bool HideLeftPanel = false;
     std::uint16_t DefaultCodePage = 1251;               // files that show no code page
+    bool KeepLayout = true;                             // "Keep the File's Layout"
     RecentTables recentTables;                          // section "Recent Tables"
 
     bool operator==(const Settings&) const = default;
@@ -32,7 +33,7 @@ struct Settings {
 
 inline constexpr std::string_view kConfigSection = "Configuration File";
 inline constexpr std::string_view kConfigFileName = "config.ini";
-// A section of its own after the ten keys, so that readers of the older file find theirs as before.
+// A section of its own after the eleven keys, so that readers of the older file find theirs as before.
 inline constexpr std::string_view kRecentTablesSection = "Recent Tables";
 inline constexpr std::string_view kStringsFolderName = "strings";
 
@@ -41,7 +42,7 @@ inline constexpr std::string_view kStringsFolderName = "strings";
 // number gives that key's default.
 [[nodiscard]] Settings parseSettings(std::string_view text);
 
-// The whole file: the section and its ten keys in their fixed order, then the recent tables as
+// The whole file: the section and its eleven keys in their fixed order, then the recent tables as
 // File1 (the newest) to File10 when there are any.
 [[nodiscard]] std::string formatSettings(const Settings& settings);
 

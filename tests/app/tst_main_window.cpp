@@ -117,7 +117,7 @@ void TestMainWindow::firstRunWritesDefaultConfig()
     QCOMPARE(configKeys(config),
              QStringList({"FormLeft", "FormTop", "OpenWithChoseCodepage", "WriteInfoAboutCodepage", "LittleEndian",
                           "BarPosition", "Ctrl+Ins|Shift+Ins", "Ctrl+C|Ctrl+V|Ctrl+X", "HideLeftPanel",
-                          "DefaultCodePage"}));
+                          "DefaultCodePage", "KeepLayout"}));
     for (const char* line : {"\nWriteInfoAboutCodepage=Lexmora\n", "\nBarPosition=18\n", "\nHideLeftPanel=0\n", "\nDefaultCodePage=1251\n",
                              "\nCtrl+Ins|Shift+Ins=AsArray\n", "\nCtrl+C|Ctrl+V|Ctrl+X=AsArray\n"})
         QVERIFY2(config.contains(line), line);

@@ -1,5 +1,5 @@
 // "Table > Recent Tables": the last ten tables opened or saved, newest first, kept in config.ini
-// after its ten keys; a table that has gone is dropped with a message naming it.
+// after its eleven keys; a table that has gone is dropped with a message naming it.
 
 #include "app/main_window.h"
 #include "app/settings.h"
@@ -170,13 +170,13 @@ void TestRecentTables::storedAfterTheNineKeys()
     }
     const QList<QByteArray> lines = readFile(s.config()).split('\n');
     const QList<QByteArray> keys = QByteArray::fromStdString(formatSettings(before)).split('\n');
-    // The section and its ten keys first, as older readers expect; the window's place may differ.
-    QCOMPARE(lines.mid(0, 11).size(), 11);
-    for (int i = 0; i < 11; ++i) {
+    // The section and its eleven keys first, as older readers expect; the window's place may differ.
+    QCOMPARE(lines.mid(0, 12).size(), 12);
+    for (int i = 0; i < 12; ++i) {
         if (!keys[i].startsWith("FormLeft=") && !keys[i].startsWith("FormTop="))
             QCOMPARE(lines[i], keys[i]);
     }
-    QCOMPARE(lines.mid(11), (QList<QByteArray>{"", "[Recent Tables]", "File1=" + b.toUtf8(), "File2=" + a.toUtf8(), ""}));
+    QCOMPARE(lines.mid(12), (QList<QByteArray>{"", "[Recent Tables]", "File1=" + b.toUtf8(), "File2=" + a.toUtf8(), ""}));
 
     // The next run lists them again.
     s.window.reset();

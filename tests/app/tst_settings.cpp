@@ -82,6 +82,8 @@ void TestSettings::readsLeniently_data()
         << head + "DefaultCodePage=932\n" << with([](Settings& s) { s.DefaultCodePage = 932; });
     QTest::newRow("default code page out of range: 1251")
         << head + "DefaultCodePage=70000\n" << Settings{};
+    QTest::newRow("layout not kept")
+        << head + "KeepLayout=0\n" << with([](Settings& s) { s.KeepLayout = false; });
     QTest::newRow("CR LF, comments and a byte order mark")
         << QByteArray("\xEF\xBB\xBF[Configuration File]\r\n; note\r\nLittleEndian=1\r\n")
         << with([](Settings& s) { s.LittleEndian = true; });
@@ -107,7 +109,8 @@ void TestSettings::writesNineKeysInOrder()
                         "Ctrl+Ins|Shift+Ins=AsArray\n"
                         "Ctrl+C|Ctrl+V|Ctrl+X=AsArray\n"
                         "HideLeftPanel=0\n"
-                        "DefaultCodePage=1251\n"));
+                        "DefaultCodePage=1251\n"
+                        "KeepLayout=1\n"));
 }
 
 void TestSettings::writtenFileReadsBack()
