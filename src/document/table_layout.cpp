@@ -45,17 +45,6 @@ std::u16string asciiCase(std::u16string_view text, bool upper)
     return result;
 }
 
-// The code of cell c of the block with this caption, as the rewriting writer spells it.
-std::u16string cellCode(std::u16string_view caption, int c)
-{
-    std::u16string code;
-    if (caption.size() > 2 && caption.starts_with(u"**"))
-        code.append(hexByte(c)).append(caption.substr(2));
-    else
-        code.append(caption.substr(0, caption.size() > 2 ? caption.size() - 2 : 0)).append(hexByte(c));
-    return code;
-}
-
 // Lines of a list as the model keeps it (each followed by CR LF), or as typed.
 std::vector<std::u16string_view> linesOf(std::u16string_view text, bool skipEmpty)
 {
@@ -153,17 +142,22 @@ void TableLayout::addLine(Segment segment)
     m_segments.push_back(segment);
 }
 
-void TableLayout::addCellLine(std::uint32_t id, int cell, std::u16string_view line, std::u16string_view code,
-                              Break lineBreak)
+void TableLayout::addCellLine(std::uint32_t id, int cell, std::u16string_view line, Break lineBreak)
 {
-    const std::size_t eq = line.find(u'=');
-    const std::u16string_view spelled = line.substr(0, eq);
+    // The code names the cell whatever the case of its letters; the writer writes them upper-case.
+    const std::u16string_view spelled = line.substr(0, line.find(u'='));
+    bool upper = false;
+    bool lower = false;
+    for (const char16_t ch : spelled) {
+        upper = upper || (ch >= u'A' && ch <= u'Z');
+        lower = lower || (ch >= u'a' && ch <= u'z');
+    }
     Segment segment;
     segment.id = id;
     segment.lineBreak = lineBreak;
-    if (spelled == code || spelled == asciiCase(code, false)) {
+    if (!(upper && lower)) {
         segment.kind = Kind::Cells;
-        segment.lower = spelled != code;
+        segment.lower = lower;
         segment.index = static_cast<std::uint32_t>(cell);
     } else {
         segment.kind = Kind::CellLine;
@@ -175,10 +169,7 @@ void TableLayout::addCellLine(std::uint32_t id, int cell, std::u16string_view li
 
 void TableLayout::entry(std::size_t line, int grid, int cell)
 {
-    const std::u16string_view text = (*m_lines)[line];
-    // The reader raises the code's letters for the caption; the writer's spelling is that.
-    const std::u16string code = asciiCase(text.substr(0, text.find(u'=')), true);
-    addCellLine(static_cast<std::uint32_t>(grid) + 1, cell, text, code, breakOf(m_lines->breakAfter(line)));
+    addCellLine(static_cast<std::uint32_t>(grid) + 1, cell, (*m_lines)[line], breakOf(m_lines->breakAfter(line)));
 }
 
 void TableLayout::extraLine(std::size_t line, std::size_t index)
@@ -358,7 +349,7 @@ private:
     Break m_pendingBreak = Break::None;
     bool m_hasPending = false;
     Segment m_pendingRole;
-    std::u16string m_pendingCode;
+    std::u16string m_cellLine;
     std::size_t m_listCount[3] = {};
 };
 
@@ -729,24 +720,37 @@ void TableLayout::Writer::emitBlockCells(int tab, const CellSet* covered, const 
 
 void TableLayout::Writer::emitCell(int tab, int cell, std::u16string_view spelled, bool lower, Break lineBreak)
 {
-    const std::u16string code = cellCode(m_table.tabCaption(tab), cell);
-    const std::u16string_view text = m_table.grid(m_table.GridOfTab(tab)).cell(cell);
-    std::u16string line;
+    // One buffer for every line: a full table writes millions of them.
+    std::u16string& line = m_cellLine;
+    line.clear();
+    const std::u16string& caption = m_table.tabCaption(tab);
+    const bool head = !(caption.size() > 2 && caption.starts_with(u"**"));
+    const std::u16string_view fixed = caption.size() > 2 ? (head ? std::u16string_view(caption).substr(0, caption.size() - 2)
+                                                                : std::u16string_view(caption).substr(2))
+                                                          : std::u16string_view();
+    if (head)
+        line.append(fixed);
+    line.append(hexByte(cell));
+    if (!head)
+        line.append(fixed);
     if (!spelled.empty()) {
         // A code spelled in its own way keeps its spelling while it still names this cell.
         const std::u16string_view own = spelled.substr(0, spelled.find(u'='));
-        line.append(asciiCase(own, true) == code ? own : std::u16string_view(code));
-    } else {
-        line.append(lower ? asciiCase(code, false) : code);
+        if (asciiCase(own, true) == line)
+            line.assign(own);
+    } else if (lower) {
+        for (char16_t& ch : line) {
+            if (ch >= u'A' && ch <= u'Z')
+                ch = static_cast<char16_t>(ch - u'A' + u'a');
+        }
     }
-    line.append(u"=").append(text);
+    line.append(u"=").append(m_table.grid(m_table.GridOfTab(tab)).cell(cell));
     Segment role;
     role.kind = Kind::Cells;
     role.id = static_cast<std::uint32_t>(tab) + 1;
     role.index = static_cast<std::uint32_t>(cell);
     role.lower = lower;
     emit(line, lineBreak, role);
-    m_pendingCode = code;
 }
 
 void TableLayout::Writer::emit(std::u16string_view line, Break lineBreak, Segment role)
@@ -756,7 +760,6 @@ void TableLayout::Writer::emit(std::u16string_view line, Break lineBreak, Segmen
     m_pending.assign(line);
     m_pendingBreak = lineBreak;
     m_pendingRole = role;
-    m_pendingCode.clear();
 }
 
 // The line before goes out once the next is known: a line that ended the file without a break
@@ -777,7 +780,7 @@ void TableLayout::Writer::flush(bool last)
     role.lineBreak = lineBreak;
     switch (role.kind) {
     case Kind::Cells:
-        m_next->addCellLine(role.id, static_cast<int>(role.index), m_pending, m_pendingCode, lineBreak);
+        m_next->addCellLine(role.id, static_cast<int>(role.index), m_pending, lineBreak);
         return;
     case Kind::Other:
     case Kind::Ends:

@@ -69,8 +69,8 @@ private:
     friend class Writer;
 
     void addLine(Segment segment);
-    // A line that filled a cell; `code` is the code as the writer spells it.
-    void addCellLine(std::uint32_t id, int cell, std::u16string_view line, std::u16string_view code, Break lineBreak);
+    // A line that filled a cell.
+    void addCellLine(std::uint32_t id, int cell, std::u16string_view line, Break lineBreak);
     [[nodiscard]] std::uint32_t keep(std::u16string_view text);
     [[nodiscard]] std::u16string_view kept(std::uint32_t index) const;
 
