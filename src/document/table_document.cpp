@@ -112,9 +112,10 @@ SaveOutcome TableDocument::save(const std::filesystem::path& fileName, std::uint
 {
     TableLayout next;
     const bool layout = keepsLayout();
-    const SaveOutcome outcome = SaveTable(m_table, fileName, closing, codePage, confirm, error, [&] {
-        return layout ? m_layout.bytes(m_table, codePage, &next) : TableFileBytes(m_table, codePage);
-    });
+    const SaveOutcome outcome = SaveTable(
+        m_table, fileName, closing, codePage, confirm, error,
+        [&] { return layout ? m_layout.bytes(m_table, codePage, &next) : TableFileBytes(m_table, codePage); },
+        layout ? m_layout.lostCharacters(codePage) : TLCA());
     if (outcome == SaveOutcome::Saved) {
         // The next save maps to the file as now written.
         if (layout)

@@ -45,6 +45,12 @@ std::u16string asciiCase(std::u16string_view text, bool upper)
     return result;
 }
 
+std::u16string toUtf16Decimal(int number)
+{
+    const std::string digits = std::to_string(number);
+    return std::u16string(digits.begin(), digits.end());
+}
+
 // Lines of a list as the model keeps it (each followed by CR LF), or as typed.
 std::vector<std::u16string_view> linesOf(std::u16string_view text, bool skipEmpty)
 {
@@ -797,6 +803,20 @@ void TableLayout::Writer::flush(bool last)
         break;
     }
     m_next->addLine(role);
+}
+
+TLCA TableLayout::lostCharacters(std::uint16_t codePage) const
+{
+    TLCA lost;
+    int line = 1 + static_cast<int>(std::count_if(m_head.begin(), m_head.end(), [](char ch) { return ch == '\n'; }));
+    if (!m_head.empty() && m_head.back() == '\r')
+        ++line;
+    for (const Segment& segment : m_segments) {
+        if (segment.kind == Kind::Other)
+            FindLostCharactersIn(kept(segment.index), codePage, u"Line", toUtf16Decimal(line), lost);
+        line += segment.kind == Kind::Cells ? static_cast<int>(segment.cells.count()) : 1;
+    }
+    return lost;
 }
 
 std::string TableLayout::bytes(const TableModel& table, std::uint16_t codePage, TableLayout* next) const

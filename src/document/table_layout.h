@@ -49,6 +49,9 @@ public: // saving
     // The bytes of the table in codePage, laid out as the file. `next`, when given, becomes the
     // layout of those bytes, for the saves after a successful write.
     [[nodiscard]] std::string bytes(const TableModel& table, std::uint16_t codePage, TableLayout* next) const;
+    // The characters of the lines kept as they stand (comments, other tools' lines) that codePage
+    // cannot hold, each named "Line" and its number in the file.
+    [[nodiscard]] TLCA lostCharacters(std::uint16_t codePage) const;
 
 private: // TableObserver: blocks keep their identity through tab changes
     void tabsAppended(int first, int count) override;

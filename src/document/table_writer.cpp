@@ -217,6 +217,13 @@ TLCA FindLostCharacters(const TableModel& table, std::uint16_t codePage)
     return lost;
 }
 
+void FindLostCharactersIn(std::u16string_view text, std::uint16_t codePage, const std::u16string& tab,
+                          const std::u16string& cell, TLCA& lost)
+{
+    if (!losesNoCharacter(codePage))
+        addLostCharacters(text, codePage, tab, cell, lost);
+}
+
 std::string TableFileBytes(const TableModel& table, std::uint16_t codePage)
 {
     // Converted as the lines are made: the table's text never exists whole in UTF-16.
@@ -227,9 +234,10 @@ std::string TableFileBytes(const TableModel& table, std::uint16_t codePage)
 
 SaveOutcome SaveTable(const TableModel& table, const std::filesystem::path& fileName, bool closing,
                       std::uint16_t codePage, const ConfirmLostCharacters& confirm, std::string* error,
-                      const std::function<std::string()>& bytes)
+                      const std::function<std::string()>& bytes, const TLCA& alsoLost)
 {
-    const TLCA lost = FindLostCharacters(table, codePage);
+    TLCA lost = FindLostCharacters(table, codePage);
+    lost.insert(lost.end(), alsoLost.begin(), alsoLost.end());
     if (!lost.empty()) {
         // Without someone to ask, nothing may be lost silently.
         const ModalResult answer = confirm ? confirm(lost, closing) : ModalResult::Cancel;

@@ -44,6 +44,10 @@ void BuildTableLines(const TableModel& table, LineList& lines);
 // then of the Extra List's lines as they are written.
 [[nodiscard]] TLCA FindLostCharacters(const TableModel& table, std::uint16_t codePage);
 
+// Every character of `text` that codePage cannot hold, recorded under `tab` and `cell`.
+void FindLostCharactersIn(std::u16string_view text, std::uint16_t codePage, const std::u16string& tab,
+                          const std::u16string& cell, TLCA& lost);
+
 // The bytes SaveTable writes for the table in codePage: mark or identifier line, then the lines.
 [[nodiscard]] std::string TableFileBytes(const TableModel& table, std::uint16_t codePage);
 
@@ -56,9 +60,11 @@ enum class SaveOutcome {
 
 // Saves the table in codePage, asking `confirm` before any character is lost (no one to ask:
 // Cancelled). Only the table document calls it; it sets the file name and the saved mark.
-// `bytes` makes what is written (default: TableFileBytes, the rewriting form).
+// `bytes` makes what is written (default: TableFileBytes, the rewriting form); `alsoLost` lists
+// characters lost outside the table's cells and lists (lines of the file kept as they stand).
 [[nodiscard]] SaveOutcome SaveTable(const TableModel& table, const std::filesystem::path& fileName, bool closing,
                                     std::uint16_t codePage, const ConfirmLostCharacters& confirm,
-                                    std::string* error = nullptr, const std::function<std::string()>& bytes = {});
+                                    std::string* error = nullptr, const std::function<std::string()>& bytes = {},
+                                    const TLCA& alsoLost = {});
 
 } // namespace tabrix

@@ -136,6 +136,24 @@ TEST_F(Layout, ASaveMapsTheNextSaveToTheFileWritten)
     EXPECT_EQ(document.fileBytes(1251), "41=a\r\n42=B\r\n");
 }
 
+TEST_F(Layout, CharactersOfKeptLinesThatTheCodePageCannotHoldAreAskedAbout)
+{
+    TableDocument document;
+    open(document, "cp932\r\n# \x82\xA0\r\n41=A\r\n");   // a comment holding あ
+    TLCA asked;
+    const auto answer = [&](ModalResult result) {
+        return [&asked, result](const TLCA& lost, bool) {
+            asked = lost;
+            return result;
+        };
+    };
+    const fs::path target = dir / "out.tbl";
+    EXPECT_EQ(document.save(target, 1252, false, answer(ModalResult::No)), SaveOutcome::Declined);
+    EXPECT_EQ(asked, (TLCA{{u"Line", u"2", u"\u3042"}}));
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(document.save(target, 932, false, {}), SaveOutcome::Saved);   // its own code page holds it
+}
+
 // ---- the invariant: a file in the rewriting form stays in it ------------------------------------------------
 
 class RandomTables {
