@@ -83,9 +83,9 @@ std::string readBytes(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void BM_LoadTable(benchmark::State& state)
+// Loading: read, detect (or find the mark or cp line), decode and split.
+void loadTable(benchmark::State& state, const TableFile& file)
 {
-    const TableFile& file = kFiles[state.range(0)];
     const std::filesystem::path path = tableFolder() / file.name;
     if (!std::filesystem::exists(path)) {
         state.SkipWithError("run with --write-tables first");
@@ -95,10 +95,15 @@ void BM_LoadTable(benchmark::State& state)
     for (auto _ : state) {
         TCPStringList list;
         if (!list.LoadFromFl(path, 0) || list.LastCodePage != file.codePage || list.lines.size() < kEntries)
-            state.SkipWithError("the table did not load as written");
+            state.SkipWithError("the table did not load in its code page");
         benchmark::DoNotOptimize(list.lines.size());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(path)));
+}
+
+void BM_LoadTable(benchmark::State& state)
+{
+    loadTable(state, kFiles[state.range(0)]);
 }
 BENCHMARK(BM_LoadTable)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -148,19 +153,7 @@ BENCHMARK(BM_DetectCodePage)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->U
 
 void BM_LoadPlainTable(benchmark::State& state)
 {
-    const TableFile& file = kPlainFiles[state.range(0)];
-    const std::filesystem::path path = tableFolder() / file.name;
-    if (!std::filesystem::exists(path)) {
-        state.SkipWithError("run with --write-tables first");
-        return;
-    }
-    state.SetLabel(std::to_string(file.codePage));
-    for (auto _ : state) {
-        TCPStringList list;
-        if (!list.LoadFromFl(path, 0) || list.LastCodePage != file.codePage || list.lines.size() < kEntries)
-            state.SkipWithError("the table did not load in its code page");
-        benchmark::DoNotOptimize(list.lines.size());
-    }
+    loadTable(state, kPlainFiles[state.range(0)]);
 }
 BENCHMARK(BM_LoadPlainTable)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

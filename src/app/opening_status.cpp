@@ -32,7 +32,6 @@ OpeningStatus::OpeningStatus(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     CodePageText = new QLabel(this);
     CodePageText->setObjectName(QStringLiteral("CodePageFoundLabel"));
-    CodePageText->setAccessibleName(QStringLiteral("How the code page was found"));
     ReopenButton = new QPushButton(this);
     ReopenButton->setObjectName(QStringLiteral("ReopenByteOrderButton"));
     layout->addWidget(CodePageText);

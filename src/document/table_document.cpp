@@ -283,16 +283,16 @@ TabCommandResult TableDocument::dragTab(int to)
 
 StepPlace TableDocument::undo()
 {
-    const StepPlace place = m_history.undo(m_table);
-    if (place.cells.any())
-        m_table.notifyCellsChanged(m_table.GridOfTab(place.tab), place.cells);
-    changed();
-    return place;
+    return stepTaken(m_history.undo(m_table));
 }
 
 StepPlace TableDocument::redo()
 {
-    const StepPlace place = m_history.redo(m_table);
+    return stepTaken(m_history.redo(m_table));
+}
+
+StepPlace TableDocument::stepTaken(const StepPlace& place)
+{
     if (place.cells.any())
         m_table.notifyCellsChanged(m_table.GridOfTab(place.tab), place.cells);
     changed();

@@ -139,6 +139,7 @@ public: // the history
 
 private:
     TabCommandResult finishTabCommand(TabCommandResult result);
+    StepPlace stepTaken(const StepPlace& place);   // an undo or redo: the views hear of it
     void changed();   // the saved mark or the history changed
     void clearFileFacts();
 

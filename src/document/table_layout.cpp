@@ -51,31 +51,12 @@ std::u16string toUtf16Decimal(int number)
     return std::u16string(digits.begin(), digits.end());
 }
 
-// Lines of a list as the model keeps it (each followed by CR LF), or as typed.
-std::vector<std::u16string_view> linesOf(std::u16string_view text, bool skipEmpty)
+// The non-empty lines of a code list, as the writer writes them.
+std::vector<std::u16string_view> codeListLines(std::u16string_view text)
 {
-    std::vector<std::u16string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        if (i == text.size() && start == i)
-            break;
-        const std::u16string_view line = text.substr(start, i - start);
-        if (!skipEmpty || !line.empty())
-            lines.push_back(line);
-        if (i < text.size() && text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
+    std::vector<std::u16string_view> lines = splitLines(text);
+    std::erase_if(lines, [](std::u16string_view line) { return line.empty(); });
     return lines;
-}
-
-// The Extra List line as the writer writes it, or nothing for a line it leaves out.
-bool preparedExtraLine(std::u16string_view line, std::u16string& prepared)
-{
-    prepared = PrepareExtraList(line);
-    return !prepared.empty();
 }
 
 } // namespace
@@ -180,52 +161,40 @@ void TableLayout::entry(std::size_t line, int grid, int cell)
 
 void TableLayout::extraLine(std::size_t line, std::size_t index)
 {
-    Segment segment;
-    segment.kind = Kind::Extra;
+    Segment segment = lineSegment(Kind::Extra, line);
     segment.index = static_cast<std::uint32_t>(index);
-    segment.lineBreak = breakOf(m_lines->breakAfter(line));
     // Kept until the reader says whether it stays on the Extra List.
     segment.id = keep((*m_lines)[line]);
     addLine(segment);
 }
 
-void TableLayout::lineBreakCode(std::size_t line)
+TableLayout::Segment TableLayout::lineSegment(Kind kind, std::size_t line) const
 {
     Segment segment;
-    segment.kind = Kind::LineBreak;
-    segment.index = static_cast<std::uint32_t>(m_lists[1].size());
+    segment.kind = kind;
     segment.lineBreak = breakOf(m_lines->breakAfter(line));
-    m_lists[1].emplace_back((*m_lines)[line]);
+    return segment;
+}
+
+void TableLayout::listLine(Kind kind, std::vector<std::u16string>& list, std::size_t line)
+{
+    Segment segment = lineSegment(kind, line);
+    segment.index = static_cast<std::uint32_t>(list.size());
+    list.emplace_back((*m_lines)[line]);
     addLine(segment);
 }
 
-void TableLayout::sectionMark(std::size_t line)
+void TableLayout::keptLine(Kind kind, std::size_t line)
 {
-    Segment segment;
-    segment.kind = Kind::Ends;
+    Segment segment = lineSegment(kind, line);
     segment.index = keep((*m_lines)[line]);
-    segment.lineBreak = breakOf(m_lines->breakAfter(line));
     addLine(segment);
 }
 
-void TableLayout::terminator(std::size_t line)
-{
-    Segment segment;
-    segment.kind = Kind::Terminator;
-    segment.index = static_cast<std::uint32_t>(m_lists[2].size());
-    segment.lineBreak = breakOf(m_lines->breakAfter(line));
-    m_lists[2].emplace_back((*m_lines)[line]);
-    addLine(segment);
-}
-
-void TableLayout::other(std::size_t line)
-{
-    Segment segment;
-    segment.kind = Kind::Other;
-    segment.index = keep((*m_lines)[line]);
-    segment.lineBreak = breakOf(m_lines->breakAfter(line));
-    addLine(segment);
-}
+void TableLayout::lineBreakCode(std::size_t line) { listLine(Kind::LineBreak, m_lists[1], line); }
+void TableLayout::terminator(std::size_t line) { listLine(Kind::Terminator, m_lists[2], line); }
+void TableLayout::sectionMark(std::size_t line) { keptLine(Kind::Ends, line); }
+void TableLayout::other(std::size_t line) { keptLine(Kind::Other, line); }
 
 void TableLayout::extraLinesDropped(const std::vector<std::size_t>& indices)
 {
@@ -371,12 +340,12 @@ std::string TableLayout::Writer::run()
 
     // The lists as they are now, as the writer writes them.
     if (m_table.ExtraListTabIndex() != -1) {
-        m_current[Extra] = linesOf(m_table.OtherMemo(), false);
+        m_current[Extra] = splitLines(m_table.OtherMemo());
         m_emptyExtraLine = PrepareExtraList(m_table.OtherMemo()).empty();
     }
     if (m_table.LexmoraTabIndex() != -1) {
-        m_current[LineBreaks] = linesOf(m_table.Memorazr(), true);
-        m_current[Terminators] = linesOf(m_table.Memookon(), true);
+        m_current[LineBreaks] = codeListLines(m_table.Memorazr());
+        m_current[Terminators] = codeListLines(m_table.Memookon());
     }
 
     planBlocks();
@@ -652,8 +621,9 @@ void TableLayout::Writer::emitInsert(const Insert& insert)
     }
     const std::u16string_view line = m_current[list][static_cast<std::size_t>(insert.item)];
     if (list == Extra) {
-        std::u16string prepared;
-        if (preparedExtraLine(line, prepared))
+        // A new line goes in as the writer writes it, or not at all.
+        const std::u16string prepared = PrepareExtraList(line);
+        if (!prepared.empty())
             emit(prepared, m_layout.m_usual, role);
         return;
     }

@@ -72,6 +72,9 @@ private:
     friend class Writer;
 
     void addLine(Segment segment);
+    [[nodiscard]] Segment lineSegment(Kind kind, std::size_t line) const;   // its kind and own break
+    void listLine(Kind kind, std::vector<std::u16string>& list, std::size_t line);
+    void keptLine(Kind kind, std::size_t line);
     // A line that filled a cell.
     void addCellLine(std::uint32_t id, int cell, std::u16string_view line, Break lineBreak);
     [[nodiscard]] std::uint32_t keep(std::u16string_view text);

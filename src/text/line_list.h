@@ -110,4 +110,8 @@ private:
     std::vector<std::size_t> m_cutOff;
 };
 
+// The lines of a text (CR LF, CR or LF) as views into it, with no line after a final break; for
+// the short texts of the lists, where a LineList would copy.
+[[nodiscard]] std::vector<std::u16string_view> splitLines(std::u16string_view text);
+
 } // namespace tabrix

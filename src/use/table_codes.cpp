@@ -57,23 +57,6 @@ std::u16string codeHex(std::string_view bytes)
     return text;
 }
 
-std::vector<std::u16string_view> splitLines(std::u16string_view text)
-{
-    std::vector<std::u16string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' || text[i] == u'\n') {
-            lines.push_back(text.substr(start, i - start));
-            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < text.size())
-        lines.push_back(text.substr(start));
-    return lines;
-}
-
 namespace {
 
 void collectControlCodes(std::u16string_view text, std::vector<ControlCode>& codes)

@@ -2,6 +2,8 @@
 // The codes of a table as decoding and encoding see them: every non-empty cell with the full code
 // the file writes for it, the Extra List's own codes, and the line-break and terminator codes.
 
+#include "text/line_list.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -55,8 +57,5 @@ struct BlockPrefix {
 
 // Upper-case hexadecimal text of the bytes ("8140").
 [[nodiscard]] std::u16string codeHex(std::string_view bytes);
-
-// The lines of a special tab's text (CR LF, CR or LF), with no line after a final break.
-[[nodiscard]] std::vector<std::u16string_view> splitLines(std::u16string_view text);
 
 } // namespace tabrix

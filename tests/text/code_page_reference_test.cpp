@@ -1,6 +1,7 @@
 // Every published mapping table in tests/data/codepages, byte for byte in both directions.
 
 #include "best_fit_table.h"
+#include "published_table.h"
 #include "text/codepage.h"
 
 #include <gtest/gtest.h>
@@ -15,56 +16,19 @@
 namespace tabrix {
 namespace {
 
+using published::Mapping;
+using published::readMappings;
+
 struct ReferenceTable {
     const char* file;
     std::uint16_t codePage;
 };
-
-struct Mapping {
-    std::string bytes;
-    char16_t unit;
-};
-
-std::string dataPath(const std::string& name)
-{
-    return std::string(TABRIX_CODEPAGE_DATA) + "/" + name;
-}
-
-std::string bytesOfDigits(unsigned long value, std::size_t digits)
-{
-    std::string bytes;
-    if (digits > 2)
-        bytes.push_back(static_cast<char>(value >> 8));
-    bytes.push_back(static_cast<char>(value & 0xFF));
-    return bytes;
-}
 
 std::string codePoint(char16_t unit)
 {
     char buffer[8];
     std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(unit));
     return buffer;
-}
-
-// Lines "0xBYTES<TAB>0xUNICODE<TAB>#name"; a line without the second column is an undefined byte.
-std::vector<Mapping> readMappings(const std::string& file)
-{
-    std::vector<Mapping> mappings;
-    std::ifstream in(dataPath(file));
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.starts_with("0x"))
-            continue;
-        std::istringstream fields(line.substr(0, line.find('#')));
-        std::string bytes;
-        std::string unicode;
-        fields >> bytes >> unicode;
-        if (!unicode.starts_with("0x"))
-            continue;
-        mappings.push_back({bytesOfDigits(std::stoul(bytes, nullptr, 16), bytes.size() - 2),
-                            static_cast<char16_t>(std::stoul(unicode, nullptr, 16))});
-    }
-    return mappings;
 }
 
 class ReferenceTableTest : public testing::TestWithParam<ReferenceTable> {

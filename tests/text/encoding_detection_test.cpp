@@ -6,6 +6,8 @@
 #include "text/cp_string_list.h"
 #include "text/encoding_detection.h"
 
+#include "published_table.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,24 +24,8 @@ namespace {
 std::map<char16_t, std::string> publishedTable(const std::string& file)
 {
     std::map<char16_t, std::string> table;
-    std::ifstream in(std::string(TABRIX_CODEPAGE_DATA) + "/" + file);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.starts_with("0x"))
-            continue;
-        std::istringstream fields(line.substr(0, line.find('#')));
-        std::string bytes;
-        std::string unicode;
-        fields >> bytes >> unicode;
-        if (!unicode.starts_with("0x"))
-            continue;
-        const unsigned long code = std::stoul(bytes, nullptr, 16);
-        std::string encoded;
-        if (bytes.size() > 4)
-            encoded.push_back(static_cast<char>(code >> 8));
-        encoded.push_back(static_cast<char>(code & 0xFF));
-        table.emplace(static_cast<char16_t>(std::stoul(unicode, nullptr, 16)), encoded);
-    }
+    for (published::Mapping& mapping : published::readMappings(file))
+        table.emplace(mapping.unit, std::move(mapping.bytes));
     return table;
 }
 
