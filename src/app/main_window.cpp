@@ -6,6 +6,7 @@
 #include "app/default_code_page_dialog.h"
 #include "app/lost_characters_dialog.h"
 #include "app/opening_status.h"
+#include "app/table_file_watcher.h"
 #include "app/tab_row.h"
 #include "app/tab_selector_model.h"
 #include "app/window_dialogs.h"
@@ -170,9 +171,16 @@ TMainForm::TMainForm(MainFormSetup setup)
     StatusBar->addWidget(m_statusText, 1);
     m_ignoredLinesText = new QLabel(StatusBar);
     m_ignoredLinesText->setObjectName(QStringLiteral("IgnoredLinesLabel"));
-    m_ignoredLinesText->setAccessibleName(QStringLiteral("Lines not kept"));
     m_ignoredLinesText->hide();
     StatusBar->addPermanentWidget(m_ignoredLinesText);
+    KeptLinesButton = new QToolButton(StatusBar);
+    KeptLinesButton->setObjectName(QStringLiteral("KeptLinesButton"));
+    KeptLinesButton->setAutoRaise(true);
+    KeptLinesButton->setToolTip(QStringLiteral("Lines of the file that are not table entries: Save keeps them as "
+                                               "they stand. Click to see them."));
+    KeptLinesButton->hide();
+    connect(KeptLinesButton, &QToolButton::clicked, this, &TMainForm::showKeptLines);
+    StatusBar->addPermanentWidget(KeptLinesButton);
     m_openingStatus = new OpeningStatus(StatusBar);
     StatusBar->addPermanentWidget(m_openingStatus);
     connect(m_openingStatus, &OpeningStatus::reopenInOtherByteOrder, this, [this] {
@@ -186,6 +194,9 @@ TMainForm::TMainForm(MainFormSetup setup)
 
     // The window is as large as its contents, and follows them when the cell width changes.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_fileWatcher = new TableFileWatcher(this);
+    connect(m_fileWatcher, &TableFileWatcher::fileChanged, this, &TMainForm::offerReload);
 
     m_document.addObserver(this);
     wireTabCommands();
@@ -229,6 +240,8 @@ void TMainForm::buildMenus()
     tableMenu->addSeparator();
     CheckTableItem = tableMenu->addAction(QStringLiteral("Check Table..."), this, &TMainForm::CheckTableClick);
     TestOnFileItem = tableMenu->addAction(QStringLiteral("Test on File..."), this, &TMainForm::TestOnFileClick);
+    KeptLinesItem = tableMenu->addAction(QStringLiteral("Kept Lines..."), this, &TMainForm::showKeptLines);
+    KeptLinesItem->setEnabled(false);
     tableMenu->addSeparator();
     FileExitItem = tableMenu->addAction(QStringLiteral("E&xit"), this, &TMainForm::FileExitItemClick);
     for (QAction* action : {FileNewItem, FileSaveItem, FileSaveAsItem, Reload})
@@ -279,7 +292,7 @@ void TMainForm::buildMenus()
                                               "lines that are not table entries; only what changed is written anew"));
     connect(KeepLayoutItem, &QAction::toggled, this, [this](bool on) {
         m_document.options().keepLayout = on;
-        showIgnoredLines();
+        showFileFacts();
     });
     options->addSeparator();
     addHeading(options, "Copy and Paste");

@@ -43,6 +43,8 @@ class OpeningStatus;
 
 class CheckTableDialog;
 class FindBar;
+class KeptLinesDialog;
+class TableFileWatcher;
 class TSetCodePageForm;
 class TabRow;
 class TabSelectorModel;
@@ -268,6 +270,8 @@ public: // controls, named as the commands and tests refer to them
     QAction* AboutItem = nullptr;
     QAction* CheckTableItem = nullptr;
     QAction* TestOnFileItem = nullptr;
+    QAction* KeptLinesItem = nullptr;         // "Kept Lines..."
+    QToolButton* KeptLinesButton = nullptr;   // the status bar's "12 kept lines", which opens them
     QAction* MoveLeft = nullptr;
     QAction* MoveRight = nullptr;
     QAction* MoveUp = nullptr;
@@ -371,9 +375,20 @@ private: // file commands
     [[nodiscard]] bool saveTableAs(const QString& fileName, bool closing);
     [[nodiscard]] QString chooseSaveName();
     [[nodiscard]] int question(const QString& text, int buttons);
-    void showIgnoredLines();
+    // The status bar's notes on the file (lines not kept or kept, undefined bytes) and the watch
+    // on it, after the table read or wrote a file.
+    void showFileFacts();
+    void showKeptLines();
     [[nodiscard]] bool confirmRemovingIgnoredLines(const QString& fileName);   // false: do not save
     [[nodiscard]] bool confirmLeavingOutExtraLines();                           // false: do not save
+    [[nodiscard]] bool confirmWritingUndefinedBytes();                          // false: do not save
+    // Saving over a file another program wrote since: false when the user chose not to (Cancel,
+    // or Reload, which reads the file again).
+    [[nodiscard]] bool confirmOverwritingChangedFile(const QString& fileName);
+    void offerReload();   // the watched file changed while the table has no unsaved changes
+    QPointer<KeptLinesDialog> m_keptLinesDialog;
+    TableFileWatcher* m_fileWatcher = nullptr;
+    FileStamp m_reloadOffered;   // the file as it was when Reload was last offered and declined
 
 private: // putting the table to work (main_window_use.cpp)
     [[nodiscard]] std::vector<Finding> checkOpenTable() const;

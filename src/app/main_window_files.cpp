@@ -2,17 +2,23 @@
 // before unsaved changes are dropped.
 
 #include "app/main_window.h"
+#include "app/kept_lines_dialog.h"
 #include "app/opening_status.h"
+#include "app/table_file_watcher.h"
 #include "use/byte_order.h"
 
 #include "grid/ui/grid_image.h"
 
 #include "app/window_dialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 
 #include <filesystem>
 
@@ -47,14 +53,85 @@ bool TMainForm::askToSaveChanges()
     }
 }
 
-void TMainForm::showIgnoredLines()
+void TMainForm::showFileFacts()
 {
-    // Lines the layout keeps as they stand need no note.
+    // Lines the layout keeps as they stand need no warning; the button shows them.
     const std::size_t count = m_document.ignoredLinesSaveRemoves();
     m_ignoredLinesText->setText(count == 1 ? QStringLiteral("1 line of the file is not a table entry and is not kept")
                                            : QStringLiteral("%1 lines of the file are not table entries and are not kept")
                                                  .arg(count));
     m_ignoredLinesText->setVisible(count > 0);
+
+    const std::vector<KeptLine> kept = m_document.keptLines();
+    KeptLinesButton->setText(kept.size() == 1 ? QStringLiteral("1 kept line")
+                                              : QStringLiteral("%1 kept lines").arg(kept.size()));
+    KeptLinesButton->setVisible(!kept.empty());
+    KeptLinesItem->setEnabled(!kept.empty());
+    if (m_keptLinesDialog)
+        m_keptLinesDialog->setLines(kept, QString::fromStdU16String(m_table.TableFileName));
+
+    m_openingStatus->showUndefinedBytes(m_document.undefinedBytes(), m_document.readCodePage());
+    m_fileWatcher->watch(QString::fromStdU16String(m_table.TableFileName));
+    m_reloadOffered = {};
+}
+
+void TMainForm::showKeptLines()
+{
+    if (!m_keptLinesDialog)
+        m_keptLinesDialog = new KeptLinesDialog(this);
+    m_keptLinesDialog->setLines(m_document.keptLines(), QString::fromStdU16String(m_table.TableFileName));
+    m_dialogs->show(*m_keptLinesDialog);
+}
+
+bool TMainForm::confirmWritingUndefinedBytes()
+{
+    const std::size_t count = m_document.undefinedBytes();
+    if (count == 0)
+        return true;
+    const QString codePage = QString::number(m_document.readCodePage());
+    const QString text = count == 1
+        ? QStringLiteral("The file has 1 byte sequence that code page %1 does not define. Saving will write a "
+                         "replacement character in its place.").arg(codePage)
+        : QStringLiteral("The file has %1 byte sequences that code page %2 does not define. Saving will write "
+                         "replacement characters in their place.").arg(QString::number(count), codePage);
+    return question(text, QMessageBox::Save | QMessageBox::Cancel) == QMessageBox::Save;
+}
+
+bool TMainForm::confirmOverwritingChangedFile(const QString& fileName)
+{
+    if (QFileInfo(fileName) != QFileInfo(QString::fromStdU16String(m_table.TableFileName))
+        || !m_document.changedOnDisk())
+        return true;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Confirmation"),
+                    QStringLiteral("The file has changed on disk since it was opened. Overwrite it?"),
+                    QMessageBox::NoButton, this);
+    QPushButton* overwrite = box.addButton(QStringLiteral("Overwrite"), QMessageBox::AcceptRole);
+    QPushButton* reload = box.addButton(QStringLiteral("Reload"), QMessageBox::DestructiveRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    m_dialogs->exec(box);
+    if (box.clickedButton() == reload)
+        OpenTable(fileName, false);
+    return box.clickedButton() == overwrite;
+}
+
+void TMainForm::offerReload()
+{
+    // Our own saves leave the stamp as the document took it; changes with unsaved work wait for Save.
+    const QString fileName = QString::fromStdU16String(m_table.TableFileName);
+    if (fileName.isEmpty() || m_document.modified() || !m_document.changedOnDisk())
+        return;
+    if (QApplication::activeModalWidget() != nullptr) {   // not on top of another question
+        QTimer::singleShot(500, this, &TMainForm::offerReload);
+        return;
+    }
+    const FileStamp now = FileStamp::of(fileName.toStdU16String());
+    if (now == m_reloadOffered)
+        return;
+    m_reloadOffered = now;
+    if (question(QStringLiteral("%1 has changed on disk. Reload it?").arg(QFileInfo(fileName).fileName()),
+                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        OpenTable(fileName, false);
 }
 
 bool TMainForm::confirmRemovingIgnoredLines(const QString& fileName)
@@ -104,7 +181,7 @@ bool TMainForm::OpenTable(const QString& fileName, bool askToSave)
         if (const int index = codePageIndex(CodePages, m_document.readCodePage()); index >= 0)
             m_document.setCodePageIndexQuietly(static_cast<std::uint16_t>(index));
     }
-    showIgnoredLines();
+    showFileFacts();
     m_openingStatus->showOpened(m_document.readCodePage(), m_document.readCodePageFoundBy(),
                                 byteOrderBlocks(m_table), m_table.options.littleEndian);
     ShowActiveTab(true);
@@ -117,7 +194,8 @@ bool TMainForm::saveTableAs(const QString& fileName, bool closing)
 {
     if (m_table.CodePageIndex >= CodePages.size())
         return false;
-    if (!confirmRemovingIgnoredLines(fileName) || !confirmLeavingOutExtraLines())
+    if (!confirmOverwritingChangedFile(fileName) || !confirmRemovingIgnoredLines(fileName)
+        || !confirmLeavingOutExtraLines() || !confirmWritingUndefinedBytes())
         return false;
     std::string error;
     const SaveOutcome outcome = m_document.save(
@@ -127,7 +205,7 @@ bool TMainForm::saveTableAs(const QString& fileName, bool closing)
         ShowError(sentence(error));
     if (outcome == SaveOutcome::Saved)
         rememberTable(QString::fromStdU16String(m_table.TableFileName));
-    showIgnoredLines();
+    showFileFacts();
     return outcome == SaveOutcome::Saved || outcome == SaveOutcome::Declined;
 }
 
@@ -153,7 +231,7 @@ void TMainForm::FileNewItemClick()
     if (!askToSaveChanges())
         return;
     m_document.newTable();
-    showIgnoredLines();
+    showFileFacts();
     m_openingStatus->clear();
     TextValueLabel->hide();
     ShowActiveTab(true);

@@ -32,9 +32,12 @@ OpeningStatus::OpeningStatus(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     CodePageText = new QLabel(this);
     CodePageText->setObjectName(QStringLiteral("CodePageFoundLabel"));
+    UndefinedText = new QLabel(this);
+    UndefinedText->setObjectName(QStringLiteral("UndefinedBytesLabel"));
     ReopenButton = new QPushButton(this);
     ReopenButton->setObjectName(QStringLiteral("ReopenByteOrderButton"));
     layout->addWidget(CodePageText);
+    layout->addWidget(UndefinedText);
     layout->addWidget(ReopenButton);
     connect(ReopenButton, &QPushButton::clicked, this, &OpeningStatus::reopenInOtherByteOrder);
     clear();
@@ -60,9 +63,24 @@ void OpeningStatus::showOpened(std::uint16_t codePage, std::optional<CodePageFou
     ReopenButton->setVisible(other);
 }
 
+void OpeningStatus::showUndefinedBytes(std::size_t count, std::uint16_t codePage)
+{
+    UndefinedText->setText(count == 1 ? QStringLiteral("1 undefined byte")
+                                      : QStringLiteral("%1 undefined bytes").arg(count));
+    const QString why = QStringLiteral("Code page %1 has no character for %2 of the file. Each reads as the code "
+                                       "page's default character, which Save writes in its place.")
+                            .arg(codePage)
+                            .arg(count == 1 ? QStringLiteral("1 byte sequence")
+                                            : QStringLiteral("%1 byte sequences").arg(count));
+    UndefinedText->setToolTip(why);
+    UndefinedText->setAccessibleDescription(why);
+    UndefinedText->setVisible(count > 0);
+}
+
 void OpeningStatus::clear()
 {
     CodePageText->hide();
+    UndefinedText->hide();
     ReopenButton->hide();
 }
 

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -26,9 +27,12 @@ public:
 
     void showOpened(std::uint16_t codePage, std::optional<CodePageFoundBy> foundBy,
                     std::optional<ByteOrderBlocks> blocks, bool littleEndian);
+    // Byte sequences of the file that the code page does not define; 0 hides the note.
+    void showUndefinedBytes(std::size_t count, std::uint16_t codePage);
     void clear();
 
     QLabel* CodePageText = nullptr;
+    QLabel* UndefinedText = nullptr;       // "3 undefined bytes"; what that means in its tip
     QPushButton* ReopenButton = nullptr;   // "Reopen as Little-endian" or "Reopen as Big-endian"; why in its tip
 
 signals:

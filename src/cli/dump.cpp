@@ -122,6 +122,14 @@ int dump(const Args& args)
     nlohmann::ordered_json doc = tableJson(document);
     if (!document.ignoredLines().empty())
         doc["ignoredLines"] = document.ignoredLines();
+    // The lines a save keeps as they stand, as the editor lists them.
+    if (const std::vector<KeptLine> kept = document.keptLines(); !kept.empty()) {
+        nlohmann::ordered_json& lines = doc["keptLines"] = nlohmann::ordered_json::array();
+        for (const KeptLine& line : kept)
+            lines.push_back({{"line", line.line}, {"text", toUtf8(line.text)}});
+    }
+    if (document.undefinedBytes() > 0)
+        doc["undefinedBytes"] = document.undefinedBytes();
     std::cout << doc.dump(2) << '\n';
     return 0;
 }

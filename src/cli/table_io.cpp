@@ -43,6 +43,14 @@ int writeTable(const char* command, TableDocument& document, const std::string& 
             std::cerr << toUtf8(record.tab) << '\t' << toUtf8(record.cell) << '\t' << toUtf8(record.character) << '\n';
         return force ? ModalResult::Yes : ModalResult::No;
     };
+    // The default characters read in place of undefined bytes would go into the file in their stead.
+    if (const std::size_t undefined = document.undefinedBytes(); undefined > 0 && !force) {
+        std::cerr << "tabrix-cli " << command << ": the table read has " << undefined
+                  << (undefined == 1 ? " byte sequence" : " byte sequences") << " that code page "
+                  << document.readCodePage()
+                  << " does not define; nothing written (--force writes its default character in their place)\n";
+        return 3;
+    }
     std::string error;
     switch (document.save(fromUtf8(file), codePage, false, confirm, &error)) {
     case SaveOutcome::Saved:

@@ -17,6 +17,7 @@ bool ReadTableFile(const std::filesystem::path& fileName, std::uint16_t codePage
     file.head = std::move(list.Head);
     file.codePageFoundBy = list.LastFoundBy;
     file.firstLineNumber = 1 + static_cast<int>(list.SkippedLines);
+    file.undefinedBytes = list.UndefinedBytes;
     return true;
 }
 
@@ -29,6 +30,21 @@ void DecodeTableFile(std::string_view bytes, std::uint16_t codePage, TableFile& 
     file.head = std::move(list.Head);
     file.codePageFoundBy = list.LastFoundBy;
     file.firstLineNumber = 1 + static_cast<int>(list.SkippedLines);
+    file.undefinedBytes = list.UndefinedBytes;
+}
+
+FileStamp FileStamp::of(const std::filesystem::path& fileName)
+{
+    FileStamp stamp;
+    std::error_code error;
+    stamp.size = std::filesystem::file_size(fileName, error);
+    if (error)
+        return {};
+    stamp.modified = std::filesystem::last_write_time(fileName, error);
+    if (error)
+        return {};
+    stamp.exists = true;
+    return stamp;
 }
 
 TableDocument::TableDocument()
@@ -48,7 +64,8 @@ bool TableDocument::open(const std::filesystem::path& fileName, const OpenOption
                          TableFile* keepLines)
 {
     // The file is read before the table is emptied, so a file that cannot be read leaves the
-    // table as it was.
+    // table as it was. Its stamp is taken first: a write while it is read then shows as a change.
+    const FileStamp stamp = FileStamp::of(fileName);
     TableFile file;
     if (!ReadTableFile(fileName, options.codePage, file, error))
         return false;
@@ -59,6 +76,8 @@ bool TableDocument::open(const std::filesystem::path& fileName, const OpenOption
     clearFileFacts();
     m_readCodePage = file.codePage;
     m_readCodePageFoundBy = file.codePageFoundBy;
+    m_undefinedBytes = file.undefinedBytes;
+    m_fileStamp = stamp;
     m_layout.start(file.lines, file.head, file.codePage);
     const std::vector<std::size_t> ignored = ReadTableLines(m_table, file.lines, &m_layout);
     m_layout.finish(m_table);
@@ -104,6 +123,8 @@ void TableDocument::clearFileFacts()
     m_ignoredLines.clear();
     m_linesCutOff = 0;
     m_ignoredLinesFile.clear();
+    m_undefinedBytes = 0;
+    m_fileStamp = {};
     m_layout.clear();
 }
 
@@ -131,6 +152,8 @@ SaveOutcome TableDocument::save(const std::filesystem::path& fileName, std::uint
             m_linesCutOff = 0;
         }
         m_table.TableFileName = saved;
+        m_fileStamp = FileStamp::of(fileName);
+        m_undefinedBytes = 0;   // the file now holds the default characters read in their place
         m_history.markSaved();
     }
     // Saved, declined or failed: the caption shows the state as it now is.
@@ -141,6 +164,20 @@ SaveOutcome TableDocument::save(const std::filesystem::path& fileName, std::uint
 std::size_t TableDocument::ignoredLinesSaveRemoves() const
 {
     return keepsLayout() ? m_linesCutOff : m_ignoredLines.size();
+}
+
+std::vector<KeptLine> TableDocument::keptLines() const
+{
+    return keepsLayout() ? m_layout.keptLines() : std::vector<KeptLine>();
+}
+
+bool TableDocument::changedOnDisk() const
+{
+    // A table never read or written has no file to compare; a file gone is recreated by Save.
+    if (m_table.TableFileName.empty() || !m_fileStamp.exists)
+        return false;
+    const FileStamp now = FileStamp::of(std::filesystem::path(m_table.TableFileName));
+    return now.exists && now != m_fileStamp;
 }
 
 std::string TableDocument::fileBytes(std::uint16_t codePage) const

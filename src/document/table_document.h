@@ -35,6 +35,7 @@ struct TableFile {
     std::string head;             // the byte order mark or identifier line, as the file has it
     std::optional<CodePageFoundBy> codePageFoundBy;   // how it was found; empty when the caller gave it
     int firstLineNumber = 1;      // the line of the file (counted from 1) that lines[0] comes from
+    std::size_t undefinedBytes = 0;   // byte sequences the code page does not define, read as its default character
 
     [[nodiscard]] int lineNumber(std::size_t index) const { return firstLineNumber + static_cast<int>(index); }
 };
@@ -45,6 +46,17 @@ struct TableFile {
 
 // The same from bytes already in memory (codePage 0: detect).
 void DecodeTableFile(std::string_view bytes, std::uint16_t codePage, TableFile& file);
+
+// What a file on disk looked like when the table last read or wrote it: enough to notice that
+// another program (an editor, a git checkout) wrote it since.
+struct FileStamp {
+    bool exists = false;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified{};
+
+    [[nodiscard]] static FileStamp of(const std::filesystem::path& fileName);
+    bool operator==(const FileStamp&) const = default;
+};
 
 class TableDocument {
 public:
@@ -74,6 +86,16 @@ public: // reading
     // How many of the ignored lines a save over their file removes: all of them, or with the
     // layout kept only those a NUL cut off, which the layout cannot hold.
     [[nodiscard]] std::size_t ignoredLinesSaveRemoves() const;
+    // The lines of the file that are not table entries and that Save keeps as they stand
+    // (comments, other tools' lines), with their line numbers in the file; none when the layout
+    // is not kept.
+    [[nodiscard]] std::vector<KeptLine> keptLines() const;
+    // Byte sequences of the file read that its code page does not define (invalid UTF-8, a byte
+    // with no character). Each was read as the code page's default character, which a save
+    // writes in its place; 0 once the table has been saved.
+    [[nodiscard]] std::size_t undefinedBytes() const { return m_undefinedBytes; }
+    // True when the table's file on disk is no longer the one the table last read or wrote.
+    [[nodiscard]] bool changedOnDisk() const;
     // The bytes Save would write in codePage.
     [[nodiscard]] std::string fileBytes(std::uint16_t codePage) const;
     void addObserver(TableObserver* observer) { m_table.addObserver(observer); }
@@ -150,6 +172,8 @@ private:
     std::vector<int> m_ignoredLines;
     std::size_t m_linesCutOff = 0;   // of the ignored lines, those after a NUL
     std::u16string m_ignoredLinesFile;
+    std::size_t m_undefinedBytes = 0;
+    FileStamp m_fileStamp;   // of the table's file, as last read or written
     TableLayout m_layout;
 };
 

@@ -775,18 +775,38 @@ void TableLayout::Writer::flush(bool last)
     m_next->addLine(role);
 }
 
-TLCA TableLayout::lostCharacters(std::uint16_t codePage) const
+template <typename Visit> void TableLayout::forEachLine(Visit visit) const
 {
-    TLCA lost;
     int line = 1 + static_cast<int>(std::count_if(m_head.begin(), m_head.end(), [](char ch) { return ch == '\n'; }));
     if (!m_head.empty() && m_head.back() == '\r')
         ++line;
     for (const Segment& segment : m_segments) {
-        if (segment.kind == Kind::Other)
-            FindLostCharactersIn(kept(segment.index), codePage, u"Line", toUtf16Decimal(line), lost);
+        visit(segment, line);
         line += segment.kind == Kind::Cells ? static_cast<int>(segment.cells.count()) : 1;
     }
+}
+
+TLCA TableLayout::lostCharacters(std::uint16_t codePage) const
+{
+    TLCA lost;
+    forEachLine([&](const Segment& segment, int line) {
+        if (segment.kind == Kind::Other)
+            FindLostCharactersIn(kept(segment.index), codePage, u"Line", toUtf16Decimal(line), lost);
+    });
     return lost;
+}
+
+std::vector<KeptLine> TableLayout::keptLines() const
+{
+    std::vector<KeptLine> lines;
+    forEachLine([&](const Segment& segment, int line) {
+        if (segment.kind != Kind::Other)
+            return;
+        const std::u16string_view text = kept(segment.index);
+        if (!text.empty())
+            lines.push_back({line, std::u16string(text)});
+    });
+    return lines;
 }
 
 std::string TableLayout::bytes(const TableModel& table, std::uint16_t codePage, TableLayout* next) const

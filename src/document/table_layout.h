@@ -22,6 +22,12 @@
 
 namespace tabrix {
 
+// A line of the file that is no table entry, kept as it stands.
+struct KeptLine {
+    int line = 0;   // in the file, counted from 1
+    std::u16string text;
+};
+
 class TableLayout : public LineRoles, public TableObserver {
 public:
     enum class Kind : std::uint8_t { Cells, CellLine, Other, Extra, LineBreak, Terminator, Ends };
@@ -52,6 +58,8 @@ public: // saving
     // The characters of the lines kept as they stand (comments, other tools' lines) that codePage
     // cannot hold, each named "Line" and its number in the file.
     [[nodiscard]] TLCA lostCharacters(std::uint16_t codePage) const;
+    // The lines kept as they stand that are not empty, with their numbers in the file.
+    [[nodiscard]] std::vector<KeptLine> keptLines() const;
 
 private: // TableObserver: blocks keep their identity through tab changes
     void tabsAppended(int first, int count) override;
@@ -79,6 +87,8 @@ private:
     void addCellLine(std::uint32_t id, int cell, std::u16string_view line, Break lineBreak);
     [[nodiscard]] std::uint32_t keep(std::u16string_view text);
     [[nodiscard]] std::u16string_view kept(std::uint32_t index) const;
+    // Calls visit(segment, its first line number in the file) for each segment in order.
+    template <typename Visit> void forEachLine(Visit visit) const;
 
     const LineList* m_lines = nullptr;   // while reading
     int m_backHighest = -1;              // the highest cell of the last segment

@@ -31,6 +31,7 @@ std::unique_ptr<ByteTableCodec> ByteTableCodec::build(ByteProber& prober, char16
             break;
         case ByteProber::Decoded::Invalid:
             codec->m_single[b] = defaultUnit;
+            codec->m_singleUndefined[b] = 1;
             break;
         case ByteProber::Decoded::SeveralUnits:
             return nullptr;
@@ -70,6 +71,19 @@ std::unique_ptr<ByteTableCodec> ByteTableCodec::build(ByteProber& prober, char16
             : static_cast<std::uint16_t>(static_cast<std::uint8_t>(encoded[0]) << 8 | static_cast<std::uint8_t>(encoded[1]));
         codec->m_representable.insert(candidate);
     }
+    // A code the converter reads as the default character, other than the one that character is
+    // written as, stands for nothing: Windows' own tables spell some undefined codes that way.
+    const std::uint32_t defaultCode = codec->m_representable.contains(defaultUnit) ? codec->m_encode[defaultUnit] : 0x10000U;
+    for (std::uint32_t b = 0; b < 256; ++b) {
+        if (codec->m_block[b] == kNoBlock && codec->m_single[b] == defaultUnit && b != defaultCode)
+            codec->m_singleUndefined[b] = 1;
+        if (codec->m_block[b] == kNoBlock)
+            continue;
+        auto& pairs = codec->m_double[static_cast<std::size_t>(codec->m_block[b])];
+        for (std::uint32_t trail = 0; trail < 256; ++trail)
+            if (pairs[trail] == defaultUnit && (b << 8 | trail) != defaultCode)
+                pairs[trail] = kUndefined;
+    }
     codec->finish();
     return codec;
 }
@@ -93,6 +107,7 @@ bool ByteTableCodec::setDecode(std::uint16_t code, char16_t unit)
         if (m_block[code] != kNoBlock)
             return false;
         m_single[code] = unit;
+        m_singleUndefined[code] = 0;
         return true;
     }
     const std::int16_t block = m_block[code >> 8];
@@ -129,15 +144,21 @@ void ByteTableCodec::unmapUnit(char16_t unit)
     finish();
 }
 
-std::u16string ByteTableCodec::decode(std::string_view bytes) const
+std::u16string ByteTableCodec::decode(std::string_view bytes, std::size_t* undefined) const
 {
     auto out = makeBigBuffer<std::u16string>(bytes.size());   // never more units than bytes
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     char16_t* o = out.data();
+    std::size_t bad = 0;
     if (m_double.empty()) {
         for (std::size_t i = 0; i < n; ++i)
             o[i] = m_single[in[i]];
+        if (undefined != nullptr) {
+            for (std::size_t i = 0; i < n; ++i)
+                bad += m_singleUndefined[in[i]];
+            *undefined = bad;
+        }
         return out;
     }
     std::size_t i = 0;
@@ -146,9 +167,11 @@ std::u16string ByteTableCodec::decode(std::string_view bytes) const
         const std::int16_t block = m_block[b];
         if (block == kNoBlock) {
             *o++ = m_single[b];
+            bad += m_singleUndefined[b];
             ++i;
         } else if (i + 1 == n) {
             *o++ = m_defaultUnit;   // a lead byte cut off by the end of the data
+            ++bad;
             ++i;
         } else {
             const unsigned char t = in[i + 1];
@@ -160,11 +183,14 @@ std::u16string ByteTableCodec::decode(std::string_view bytes) const
                 // An undefined pair is one bad character; a byte that can never be a trail byte
                 // (a line break, say) is not swallowed with it.
                 *o++ = m_defaultUnit;
+                ++bad;
                 i += m_trail[t] ? 2 : 1;
             }
         }
     }
     out.resize(static_cast<std::size_t>(o - out.data()));
+    if (undefined != nullptr)
+        *undefined = bad;
     return out;
 }
 

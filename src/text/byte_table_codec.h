@@ -33,7 +33,7 @@ public:
     // or a character needs more than two bytes). defaultUnit is what undecodable bytes become.
     [[nodiscard]] static std::unique_ptr<ByteTableCodec> build(ByteProber& prober, char16_t defaultUnit);
 
-    [[nodiscard]] std::u16string decode(std::string_view bytes) const override;
+    [[nodiscard]] std::u16string decode(std::string_view bytes, std::size_t* undefined = nullptr) const override;
     [[nodiscard]] std::string encode(std::u16string_view text) const override;
 
 public: // corrections to the converter's tables
@@ -50,6 +50,7 @@ private:
     void finish();
 
     std::array<char16_t, 256> m_single{};              // single bytes; default unit when undefined
+    std::array<std::uint8_t, 256> m_singleUndefined{}; // 1 for the single bytes the code page does not define
     std::array<std::int16_t, 256> m_block{};           // lead byte -> index into m_double, or kNoBlock
     std::vector<std::array<char16_t, 256>> m_double;   // kUndefined where the pair is undefined
     std::array<bool, 256> m_trail{};                   // bytes that end some defined pair

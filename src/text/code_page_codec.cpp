@@ -248,7 +248,7 @@ public:
     explicit IcuStreamCodec(ConverterPtr converter) : m_converter(std::move(converter))
     {
         UErrorCode status = U_ZERO_ERROR;
-        ucnv_setToUCallBack(m_converter.get(), questionMark, nullptr, nullptr, nullptr, &status);
+        ucnv_setToUCallBack(m_converter.get(), questionMark, &m_substituted, nullptr, nullptr, &status);
         status = U_ZERO_ERROR;
         ucnv_setSubstString(m_converter.get(), u"?", 1, &status);
         status = U_ZERO_ERROR;
@@ -256,10 +256,11 @@ public:
         fillRepresentable(m_converter.get(), m_representable);
     }
 
-    std::u16string decode(std::string_view bytes) const override
+    std::u16string decode(std::string_view bytes, std::size_t* undefined) const override
     {
         const std::lock_guard lock(m_mutex);
         ucnv_resetToUnicode(m_converter.get());
+        m_substituted = 0;
         auto out = makeBigBuffer<std::u16string>(bytes.size() + 16);
         const char* source = bytes.data();
         const char* sourceLimit = bytes.data() + bytes.size();
@@ -271,6 +272,8 @@ public:
             used = static_cast<std::size_t>(target - out.data());
             if (status != U_BUFFER_OVERFLOW_ERROR) {
                 out.resize(U_SUCCESS(status) ? used : 0);
+                if (undefined != nullptr)
+                    *undefined = m_substituted;
                 return out;
             }
             out.resize(out.size() * 2);
@@ -299,11 +302,12 @@ public:
     }
 
 private:
-    static void questionMark(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
+    static void questionMark(const void* context, UConverterToUnicodeArgs* args, const char*, int32_t,
                              UConverterCallbackReason reason, UErrorCode* status)
     {
         if (reason > UCNV_IRREGULAR)
             return;
+        ++*static_cast<std::size_t*>(const_cast<void*>(context));
         *status = U_ZERO_ERROR;
         const UChar question = u'?';
         ucnv_cbToUWriteUChars(args, &question, 1, 0, status);
@@ -311,6 +315,7 @@ private:
 
     ConverterPtr m_converter;
     mutable std::mutex m_mutex;
+    mutable std::size_t m_substituted = 0;   // counted by the callback, under the mutex
 };
 
 bool suitsTables(UConverter* converter)

@@ -2,6 +2,7 @@
 // The converters behind codepage.h. Internal to src/text.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,7 +24,9 @@ private:
 class CodePageCodec {
 public:
     virtual ~CodePageCodec() = default;
-    [[nodiscard]] virtual std::u16string decode(std::string_view bytes) const = 0;
+    // `undefined`, when given, receives the number of byte sequences the code page does not
+    // define (each decoded as the default character).
+    [[nodiscard]] virtual std::u16string decode(std::string_view bytes, std::size_t* undefined = nullptr) const = 0;
     // No best fit: what the code page does not hold becomes its "?".
     [[nodiscard]] virtual std::string encode(std::u16string_view text) const = 0;
     [[nodiscard]] bool canEncode(char16_t unit) const { return m_representable.contains(unit); }

@@ -103,18 +103,21 @@ bool IsValidCodePage(std::uint16_t codePage)
     }
 }
 
-std::u16string decodeBytes(std::uint16_t codePage, std::string_view bytes)
+std::u16string decodeBytes(std::uint16_t codePage, std::string_view bytes, std::size_t* undefined)
 {
+    if (undefined != nullptr)
+        *undefined = 0;
     switch (codePage) {
     case kUtf16Le:
-        return decodeUtf16(bytes, false);
     case kUtf16Be:
-        return decodeUtf16(bytes, true);
+        if (undefined != nullptr)
+            *undefined = bytes.size() % 2;
+        return decodeUtf16(bytes, codePage == kUtf16Be);
     case kUtf8:
-        return fromUtf8(bytes);
+        return fromUtf8(bytes, undefined);
     default:
         if (const CodePageCodec* codec = cache().get(codePage))
-            return codec->decode(bytes);
+            return codec->decode(bytes, undefined);
         return {};
     }
 }

@@ -2,6 +2,7 @@
 // Windows code pages on top of ICU (and glibc iconv where ICU has no converter): the conversions
 // a table file goes through when it is read and written.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,7 +25,10 @@ inline constexpr std::uint16_t kUtf8 = 65001;
 // Bytes to UTF-16, as MultiByteToWideChar: a byte sequence the code page does not define becomes
 // its default character ("?", or U+30FB in 932). 1200/1201: UTF-16 LE/BE, an odd last byte ignored.
 // Empty for a code page that cannot be converted.
-[[nodiscard]] std::u16string decodeBytes(std::uint16_t codePage, std::string_view bytes);
+// `undefined`, when given, receives how many byte sequences the code page does not define: each
+// became the default character (U+FFFD in UTF-8; an odd last byte in UTF-16).
+[[nodiscard]] std::u16string decodeBytes(std::uint16_t codePage, std::string_view bytes,
+                                         std::size_t* undefined = nullptr);
 
 // UTF-16 to bytes, as WideCharToMultiByte with WC_NO_BEST_FIT_CHARS: only exact mappings, the code
 // page's "?" for everything else (lone surrogates included). No byte order mark.

@@ -143,7 +143,7 @@ std::u16string TCPStringList::decodeDetected(std::string_view bytes, bool WithBO
     }
     SkippedLines = lineBreaksIn(bytes.substr(0, position), bytes.substr(position));
     Head.assign(bytes.substr(0, position));
-    return decodeBytes(decodeAs, bytes.substr(position));
+    return decodeBytes(decodeAs, bytes.substr(position), &UndefinedBytes);
 }
 
 void TCPStringList::LoadFromStr_BOM(std::string_view bytes, bool WithBOM, std::uint16_t codePage)
@@ -157,6 +157,7 @@ bool TCPStringList::LoadFromFl(const std::filesystem::path& fileName, std::uint1
     const std::uint16_t lastCodePage = LastCodePage;
     const std::optional<CodePageFoundBy> lastFoundBy = LastFoundBy;
     const std::size_t skippedLines = SkippedLines;
+    const std::size_t undefinedBytes = UndefinedBytes;
     std::u16string text;
     {
         // The file's bytes go before the lines are split, so that a large table is never in
@@ -174,6 +175,7 @@ bool TCPStringList::LoadFromFl(const std::filesystem::path& fileName, std::uint1
         LastCodePage = lastCodePage;
         LastFoundBy = lastFoundBy;
         SkippedLines = skippedLines;
+        UndefinedBytes = undefinedBytes;
         if (error != nullptr)
             *error = "cannot read '" + fileName.string() + "': the file is too large";
         return false;

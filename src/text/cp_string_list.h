@@ -30,6 +30,9 @@ public:
     // The bytes detection consumed, as they stand in the file: a byte order mark or an identifier
     // line with its break; empty when there was neither.
     std::string Head;
+    // Byte sequences of the last load that its code page does not define (invalid UTF-8, a byte
+    // with no character): each was read as the code page's default character.
+    std::size_t UndefinedBytes = 0;
 
     // codePage 0: detect. False, with *error naming the file and the reason, when the file cannot
     // be read; lines and LastCodePage are unchanged then.

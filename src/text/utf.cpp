@@ -11,16 +11,21 @@
 
 namespace tabrix {
 
-std::u16string fromUtf8(std::string_view utf8)
+std::u16string fromUtf8(std::string_view utf8, std::size_t* invalid)
 {
+    if (invalid != nullptr)
+        *invalid = 0;
     if (utf8.empty())
         return {};
     auto out = makeBigBuffer<std::u16string>(utf8.size());   // UTF-16 never needs more units than UTF-8 bytes
     int32_t length = 0;
+    int32_t substituted = 0;
     UErrorCode status = U_ZERO_ERROR;
     u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, utf8.data(),
-                         static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
+                         static_cast<int32_t>(utf8.size()), 0xFFFD, &substituted, &status);
     out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+    if (invalid != nullptr)
+        *invalid = static_cast<std::size_t>(substituted);
     return out;
 }
 

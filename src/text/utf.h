@@ -1,13 +1,15 @@
 #pragma once
 // UTF-8 <-> UTF-16 at the program's boundaries (command line, JSON, file names).
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace tabrix {
 
 // Malformed input becomes U+FFFD; never fails.
-[[nodiscard]] std::u16string fromUtf8(std::string_view utf8);
+// `invalid`, when given, receives the number of ill-formed sequences (each became U+FFFD).
+[[nodiscard]] std::u16string fromUtf8(std::string_view utf8, std::size_t* invalid = nullptr);
 // Lone surrogates become U+FFFD; never fails.
 [[nodiscard]] std::string toUtf8(std::u16string_view utf16);
 

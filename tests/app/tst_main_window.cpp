@@ -1,6 +1,7 @@
 // The main window as a user meets it: start-up with and without config.ini, closing with and
 // without changes, the file commands with their dialogs and questions, choosing tabs.
 
+#include "app/kept_lines_dialog.h"
 #include "app/main_window.h"
 #include "commands/cell_commands.h"
 #include "app/tab_row.h"
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <deque>
 
@@ -96,6 +98,11 @@ private slots:
     void savingOverLinesThatAreNotEntriesAsksFirst();
     void savingAsksBeforeLeavingOutExtraListLines_data();
     void savingAsksBeforeLeavingOutExtraListLines();
+    void savingOverAFileChangedOnDiskAsks_data();
+    void savingOverAFileChangedOnDiskAsks();
+    void aFileChangedOnDiskIsOfferedForReload();
+    void undefinedBytesAreCountedAndSavingThemAsks_data();
+    void undefinedBytesAreCountedAndSavingThemAsks();
 };
 
 void TestMainWindow::firstRunWritesDefaultConfig()
@@ -590,8 +597,17 @@ void TestMainWindow::savingOverLinesThatAreNotEntriesAsksFirst()
     TMainForm& window = s.start({table}, {answer});
     auto* label = window.findChild<QLabel*>(QStringLiteral("IgnoredLinesLabel"));
     QVERIFY(label != nullptr);
-    // Kept as they stand, the lines need no note and no question.
+    // Kept as they stand, the lines need no note and no question; the status bar offers to show them.
     QVERIFY(!label->isVisible());
+    QVERIFY(window.KeptLinesButton->isVisible());
+    QCOMPARE(window.KeptLinesButton->text(), QStringLiteral("2 kept lines"));
+    QTest::mouseClick(window.KeptLinesButton, Qt::LeftButton);
+    auto* kept = window.findChild<KeptLinesDialog*>();
+    QVERIFY(kept != nullptr && kept->isVisible());
+    QCOMPARE(kept->list()->topLevelItemCount(), 2);
+    QCOMPARE(kept->list()->topLevelItem(0)->text(0), QStringLiteral("2"));
+    QCOMPARE(kept->list()->topLevelItem(0)->text(1), QStringLiteral("# comment"));
+    QCOMPARE(kept->list()->topLevelItem(1)->text(1), QStringLiteral("42 = B"));
     EditCell(window.document(), 0, 0x41, u"a");
     window.FileSaveItem->trigger();
     QVERIFY(s.dialogs->shown.isEmpty());
@@ -601,6 +617,9 @@ void TestMainWindow::savingOverLinesThatAreNotEntriesAsksFirst()
 
     window.KeepLayoutItem->trigger();   // off: Save writes every line anew
     QVERIFY(label->isVisible());
+    QVERIFY(!window.KeptLinesButton->isVisible());
+    QVERIFY(!window.KeptLinesItem->isEnabled());
+    QCOMPARE(kept->list()->topLevelItemCount(), 0);
     QCOMPARE(label->text(), QStringLiteral("2 lines of the file are not table entries and are not kept"));
 
     // Save As to another file does not ask, and leaves the question for the file they came from.
@@ -647,6 +666,100 @@ void TestMainWindow::savingAsksBeforeLeavingOutExtraListLines()
                                                           "table entries. Saving will leave them out of the file.")});
     QCOMPARE(readFile(saved), file);
     QCOMPARE(!window.document().modified(), answer == "Save");
+}
+
+void TestMainWindow::savingOverAFileChangedOnDiskAsks_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("cell");      // cell 41 afterwards
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("Overwrite") << "Overwrite" << QByteArray("41=a\n") << "a" << false;
+    QTest::newRow("Reload") << "Reload" << QByteArray("41=Z\n42=Y\n") << "Z" << false;
+    QTest::newRow("Cancel") << "Cancel" << QByteArray("41=Z\n42=Y\n") << "a" << true;
+}
+
+void TestMainWindow::savingOverAFileChangedOnDiskAsks()
+{
+    QFETCH(QString, answer);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, cell);
+    QFETCH(bool, modified);
+    Session s;
+    const QString table = s.write(QStringLiteral("t.tbl"), "41=A\n");
+    TMainForm& window = s.start({table}, {answer});
+    EditCell(window.document(), 0, 0x41, u"a");
+    s.write(QStringLiteral("t.tbl"), "41=Z\n42=Y\n");   // a git checkout, say
+    window.FileSaveItem->trigger();
+    QCOMPARE(s.dialogs->shown, QStringList{QStringLiteral(
+                                   "Confirmation: The file has changed on disk since it was opened. Overwrite it?")});
+    QCOMPARE(readFile(table), file);
+    QCOMPARE(QString::fromStdU16String(std::u16string(window.document().table().grid(0).cell(0x41))), cell);
+    QCOMPARE(window.document().modified(), modified);
+
+    // Once written or read again, the file is the table's own: the next save asks nothing.
+    if (answer != "Cancel") {
+        EditCell(window.document(), 0, 0x43, u"c");
+        window.FileSaveItem->trigger();
+        QCOMPARE(s.dialogs->shown.size(), 1);
+    }
+}
+
+void TestMainWindow::aFileChangedOnDiskIsOfferedForReload()
+{
+    Session s;
+    const QString table = s.write(QStringLiteral("t.tbl"), "41=A\n");
+    TMainForm& window = s.start({table}, {QStringLiteral("Yes")});
+    const QString offer = QStringLiteral("Confirmation: t.tbl has changed on disk. Reload it?");
+    s.write(QStringLiteral("t.tbl"), "41=B\n");
+    QTRY_COMPARE(s.dialogs->shown, QStringList{offer});
+    QCOMPARE(window.document().table().grid(0).cell(0x41), u"B");
+    QVERIFY(!window.document().modified());
+
+    // Declined, the same change is not offered again; with unsaved changes Save asks instead.
+    s.dialogs->clicks.push_back(QStringLiteral("No"));
+    s.write(QStringLiteral("t.tbl"), "41=C\n42=D\n");
+    QTRY_COMPARE(s.dialogs->shown.size(), 2);
+    EditCell(window.document(), 0, 0x43, u"E");
+    s.write(QStringLiteral("t.tbl"), "41=F\n");
+    QTest::qWait(800);
+    QCOMPARE(s.dialogs->shown.size(), 2);
+    QCOMPARE(window.document().table().grid(0).cell(0x41), u"B");
+
+    // The window's own saves are no change from outside.
+    s.dialogs->clicks.push_back(QStringLiteral("Overwrite"));
+    window.FileSaveItem->trigger();
+    QCOMPARE(readFile(table), QByteArray("41=B\n43=E\n"));
+    QTest::qWait(800);
+    QCOMPARE(s.dialogs->shown.size(), 3);
+}
+
+void TestMainWindow::undefinedBytesAreCountedAndSavingThemAsks_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray original = "\xEF\xBB\xBF" "41=\xFF\n42=B\n";
+    QTest::newRow("Save") << "Save" << QByteArray("\xEF\xBB\xBF" "41=\xEF\xBF\xBD\n42=b\n");
+    QTest::newRow("Cancel") << "Cancel" << original;
+}
+
+void TestMainWindow::undefinedBytesAreCountedAndSavingThemAsks()
+{
+    QFETCH(QString, answer);
+    QFETCH(QByteArray, file);
+    Session s;
+    const QString table = s.write(QStringLiteral("t.tbl"), "\xEF\xBB\xBF" "41=\xFF\n42=B\n");
+    TMainForm& window = s.start({table}, {answer});
+    auto* note = window.findChild<QLabel*>(QStringLiteral("UndefinedBytesLabel"));
+    QVERIFY(note != nullptr && note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("1 undefined byte"));
+    EditCell(window.document(), 0, 0x42, u"b");
+    window.FileSaveItem->trigger();
+    QCOMPARE(s.dialogs->shown, QStringList{QStringLiteral(
+                                   "Confirmation: The file has 1 byte sequence that code page 65001 does not define. "
+                                   "Saving will write a replacement character in its place.")});
+    QCOMPARE(readFile(table), file);
+    QCOMPARE(note->isVisible(), answer == "Cancel");
 }
 
 QTEST_MAIN(TestMainWindow)

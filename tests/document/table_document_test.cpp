@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace tabrix {
@@ -156,6 +158,69 @@ TEST_F(TableDocumentTest, ListsTabsAndTheCodePageAreStepsThatMarkModified)
     EXPECT_FALSE(document.modified());
     EXPECT_EQ(document.table().CodePageIndex, 3);
     EXPECT_EQ(document.table().tabCount(), 0);
+}
+
+// Lines that are not entries are kept where they stand; their numbers follow the file as saved.
+TEST_F(TableDocumentTest, ListsTheLinesItKeepsByTheirNumbersInTheFile)
+{
+    const fs::path file = write("t.tbl", "# top\n41=A\n\n; mid\n43=C\n");
+    TableDocument document;
+    ASSERT_TRUE(document.open(file, {}));
+    const auto lines = [&] {
+        std::vector<std::pair<int, std::u16string>> out;
+        for (const KeptLine& line : document.keptLines())
+            out.emplace_back(line.line, line.text);
+        return out;
+    };
+    using Lines = std::vector<std::pair<int, std::u16string>>;
+    EXPECT_EQ(lines(), (Lines{{1, u"# top"}, {4, u"; mid"}}));
+    EditCell(document, 0, 0x42, u"B");
+    EXPECT_EQ(lines(), (Lines{{1, u"# top"}, {4, u"; mid"}}));   // the file on disk has not changed
+    ASSERT_EQ(document.save(file, document.readCodePage(), false, {}), SaveOutcome::Saved);
+    EXPECT_EQ(read(file), "# top\n41=A\n42=B\n\n; mid\n43=C\n");
+    EXPECT_EQ(lines(), (Lines{{1, u"# top"}, {5, u"; mid"}}));
+    document.options().keepLayout = false;   // a rewriting save keeps none of them
+    EXPECT_TRUE(document.keptLines().empty());
+}
+
+TEST_F(TableDocumentTest, CountsTheBytesItsCodePageDoesNotDefineUntilASaveWritesThemAnew)
+{
+    const struct {
+        const char* bytes;
+        std::size_t undefined;
+    } cases[] = {
+        {"\xEF\xBB\xBF" "41=\xC3\xA9\n42=\xFF\n43=\xC3\n", 2},   // UTF-8 by its mark: a stray byte, a cut sequence
+        {"cp932\r\n8140=\x85\x40\r\n8141=\x81\x41\r\n", 1},       // an undefined pair
+        {"41=A\n", 0},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = write("t.tbl", c.bytes);
+        TableDocument document;
+        ASSERT_TRUE(document.open(file, {}));
+        EXPECT_EQ(document.undefinedBytes(), c.undefined) << c.bytes;
+        ASSERT_EQ(document.save(file, document.readCodePage(), false, {}), SaveOutcome::Saved);
+        EXPECT_EQ(document.undefinedBytes(), 0U);
+    }
+}
+
+TEST_F(TableDocumentTest, NoticesAnotherProgramsWriteUntilItReadsOrWritesTheFileAgain)
+{
+    const fs::path file = write("t.tbl", "41=A\n");
+    TableDocument document;
+    EXPECT_FALSE(document.changedOnDisk());   // no file yet
+    ASSERT_TRUE(document.open(file, {}));
+    EXPECT_FALSE(document.changedOnDisk());
+    write("t.tbl", "41=A\n42=B\n");
+    EXPECT_TRUE(document.changedOnDisk());
+    ASSERT_EQ(document.save(file, 1252, false, {}), SaveOutcome::Saved);
+    EXPECT_FALSE(document.changedOnDisk());
+    write("t.tbl", "41=Z\n");
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(2));   // same size: the time tells
+    EXPECT_TRUE(document.changedOnDisk());
+    ASSERT_TRUE(document.open(file, {}));
+    EXPECT_FALSE(document.changedOnDisk());
+    fs::remove(file);
+    EXPECT_FALSE(document.changedOnDisk());   // Save writes it anew
 }
 
 TEST_F(TableDocumentTest, SaveDecidesTheMarkAndTheNameByItsOutcome)

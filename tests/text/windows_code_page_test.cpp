@@ -105,5 +105,22 @@ TEST(WindowsCodePages, BytesTheOlderTablesLeaveUndefinedRoundTrip)
     EXPECT_EQ(decodeBytes(936, "\x81\x7F"), u"?\u007F");
 }
 
+// Every byte sequence read as the default character is counted; a "?" of the text is not.
+TEST(CodePageLayer, CountsTheByteSequencesTheCodePageDoesNotDefine)
+{
+    struct Case {
+        std::uint16_t codePage;
+        std::string bytes;
+        std::size_t undefined;
+    };
+    for (const Case& c : {Case{1252, "a?b", 0}, Case{1253, "\xAA\xD2x", 0}, Case{20127, "a\x80", 1}, Case{932, "\x85\x40" "A\x81", 2},
+                          Case{936, "\x81\x7F", 1}, Case{65001, "a\xC3(\xFF\xE2\x82", 3}, Case{65001, "\xEF\xBF\xBD", 0},
+                          Case{1200, "a\0b", 1}, Case{1201, "\0a", 0}, Case{20932, "\xA1\xA1\x8E", 1}}) {
+        std::size_t undefined = 99;
+        (void)decodeBytes(c.codePage, c.bytes, &undefined);
+        EXPECT_EQ(undefined, c.undefined) << c.codePage << " " << hexBytes(c.bytes);
+    }
+}
+
 } // namespace
 } // namespace tabrix
