@@ -78,7 +78,7 @@ bool TableDocument::open(const std::filesystem::path& fileName, const OpenOption
     m_readCodePageFoundBy = file.codePageFoundBy;
     m_undefinedBytes = file.undefinedBytes;
     m_fileStamp = stamp;
-    m_layout.start(file.lines, file.head, file.codePage);
+    m_layout.start(file.lines, file.head, file.codePage, stamp.size);
     const std::vector<std::size_t> ignored = ReadTableLines(m_table, file.lines, &m_layout);
     m_layout.finish(m_table);
     if (file.lines.empty())

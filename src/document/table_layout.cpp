@@ -75,6 +75,7 @@ void TableLayout::clear()
     for (auto& list : m_lists)
         list.clear();
     m_head.clear();
+    m_fileBytes = 0;
     m_readCodePage = 0;
     m_neededIdentifier = false;
     m_noFinalBreak = false;
@@ -85,11 +86,12 @@ void TableLayout::clear()
     m_kept = false;
 }
 
-void TableLayout::start(const LineList& lines, std::string head, std::uint16_t codePage)
+void TableLayout::start(const LineList& lines, std::string head, std::uint16_t codePage, std::size_t fileBytes)
 {
     clear();
     m_lines = &lines;
     m_head = std::move(head);
+    m_fileBytes = fileBytes;
     m_readCodePage = codePage;
     m_kept = true;
 }
@@ -279,8 +281,18 @@ void TableLayout::tabMoved(int from, int to)
 class TableLayout::Writer {
 public:
     Writer(const TableLayout& layout, const TableModel& table, std::uint16_t codePage, TableLayout* next)
-        : m_layout(layout), m_table(table), m_lines(codePage, std::string()), m_next(next)
+        : m_layout(layout), m_table(table), m_lines(codePage, placeholderHead(layout, codePage)), m_next(next)
     {
+        // Untouched room costs no memory; growing a file of a hundred megabytes by doubling copies it.
+        const std::size_t sizeHint = layout.m_fileBytes;
+        m_lines.reserve(codePage == layout.m_readCodePage ? sizeHint + sizeHint / 8 + 64 : sizeHint * 3 + 64);
+    }
+
+    // The head a save in the file's own code page most likely keeps: the bytes go after it, and
+    // when it stays no copy is made to put it in front.
+    static std::string placeholderHead(const TableLayout& layout, std::uint16_t codePage)
+    {
+        return codePage == layout.m_readCodePage ? layout.m_head : std::string();
     }
 
     std::string run();
@@ -646,12 +658,8 @@ void TableLayout::Writer::emitUnit(std::size_t unit)
 // block (no segments) in cell order.
 void TableLayout::Writer::emitBlockCells(int tab, const CellSet* covered, const std::vector<std::size_t>* unitSegments)
 {
-    const TGrid& block = m_table.grid(m_table.GridOfTab(tab));
-    CellSet fresh;
-    for (int c = 0; c < TGrid::kCells; ++c) {
-        if (!block.cell(c).empty() && !(covered && covered->test(static_cast<std::size_t>(c))))
-            fresh.set(static_cast<std::size_t>(c));
-    }
+    const CellSet filled = filledCells(m_table.grid(m_table.GridOfTab(tab)));
+    const CellSet fresh = covered ? filled & ~*covered : filled;
     // New cells in [from, to), spelled as the lines around them.
     const auto emitFresh = [&](int from, int to, bool lower) {
         for (int c = std::max(from, 0); c < to && c < TGrid::kCells; ++c) {
@@ -684,7 +692,7 @@ void TableLayout::Writer::emitBlockCells(int tab, const CellSet* covered, const 
                 continue;
             if (c == firstCovered)
                 emitFresh(0, c, segment.lower);
-            if (!block.cell(c).empty()) {
+            if (filled.test(static_cast<std::size_t>(c))) {
                 const std::u16string_view spelled =
                     segment.kind == Kind::CellLine ? m_layout.kept(segment.index) : std::u16string_view();
                 emitCell(tab, c, spelled, segment.lower, segment.lineBreak);
@@ -812,7 +820,9 @@ std::vector<KeptLine> TableLayout::keptLines() const
 std::string TableLayout::bytes(const TableModel& table, std::uint16_t codePage, TableLayout* next) const
 {
     Writer writer(*this, table, codePage, next);
-    std::string body = writer.run();
+    const std::size_t room = Writer::placeholderHead(*this, codePage).size();
+    std::string bytes = writer.run();
+    const std::string_view body = std::string_view(bytes).substr(room);
 
     // The mark or identifier line. A file read in this code page keeps its own as it stands while
     // the table still needs it; a table that detection would not find again gets one, unless the
@@ -838,11 +848,17 @@ std::string TableLayout::bytes(const TableModel& table, std::uint16_t codePage, 
                 head = hadOwn ? m_head : "cp" + std::to_string(codePage) + (m_usual == Break::Lf ? "\n" : m_usual == Break::Cr ? "\r" : "\r\n");
         }
     }
+    if (head.size() != room || bytes.compare(0, room, head) != 0) {
+        std::string whole = head;
+        whole.append(body);
+        bytes = std::move(whole);
+    }
     if (next) {
         next->m_head = head;
         next->m_readCodePage = codePage;
+        next->m_fileBytes = bytes.size();
     }
-    return head + body;
+    return bytes;
 }
 
 } // namespace tabrix

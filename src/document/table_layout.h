@@ -36,7 +36,8 @@ public:
     TableLayout() = default;
 
 public: // reading: start, let the reader tell each line's role, then finish
-    void start(const LineList& lines, std::string head, std::uint16_t codePage);
+    // fileBytes: the file's size, what a save in the same code page will need about as much room for.
+    void start(const LineList& lines, std::string head, std::uint16_t codePage, std::size_t fileBytes = 0);
     void entry(std::size_t line, int grid, int cell) override;
     void extraLine(std::size_t line, std::size_t index) override;
     void lineBreakCode(std::size_t line) override;
@@ -99,6 +100,7 @@ private:
     std::uint32_t m_nextId = 1;
     std::vector<std::u16string> m_lists[3];   // the Extra List and the two code lists as read, by line
     std::string m_head;                  // the mark or identifier line as the file has it
+    std::size_t m_fileBytes = 0;         // the size of the file read or last written
     std::uint16_t m_readCodePage = 0;
     bool m_neededIdentifier = false;     // the rewriting writer would have written one for the table read
     Break m_usual = Break::CrLf;

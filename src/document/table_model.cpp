@@ -218,6 +218,17 @@ std::array<std::uint64_t, 4> TGrid::presence() const
     return m_store ? m_store->present : std::array<std::uint64_t, 4>{};
 }
 
+CellSet filledCells(const TGrid& grid)
+{
+    CellSet cells;
+    const std::array<std::uint64_t, 4> words = grid.presence();
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        for (std::uint64_t bits = words[w]; bits != 0; bits &= bits - 1)
+            cells.set(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+    }
+    return cells;
+}
+
 std::size_t TGrid::memoryBytes() const
 {
     if (!m_store)

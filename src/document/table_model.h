@@ -53,6 +53,8 @@ private:
 
 // A set of the 256 cells of one block.
 using CellSet = std::bitset<TGrid::kCells>;
+// The cells of the block that hold text.
+[[nodiscard]] CellSet filledCells(const TGrid& grid);
 
 enum class WriteCodePage { Always, IfLexmoraCodes, Never };
 

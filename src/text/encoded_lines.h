@@ -20,6 +20,8 @@ public:
     void addLine(std::u16string_view line);
     // A line with its own break (CR LF, LF, CR, or none after a file's last line).
     void addLine(std::u16string_view line, std::u16string_view lineBreak);
+    // Room for this many bytes in all, so that a large file is not copied as it grows.
+    void reserve(std::size_t bytes) { m_bytes.reserve(bytes); }
     // The bytes so far plus what is still waiting to be converted. Call once.
     [[nodiscard]] std::string finish();
 
