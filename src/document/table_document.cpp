@@ -2,15 +2,25 @@
 
 #include "document/table_reader.h"
 #include "text/cp_string_list.h"
+#include "text/utf.h"
+
+#include <nlohmann/json.hpp>
 
 #include <utility>
 
 namespace tabrix {
 
-bool ReadTableFile(const std::filesystem::path& fileName, std::uint16_t codePage, TableFile& file, std::string* error)
+namespace {
+// A file this small travels in its journal: changes can be recovered onto it even after another
+// program has changed it.
+constexpr std::uintmax_t kJournalCopyLimit = 1 << 20;
+}
+
+bool ReadTableFile(const std::filesystem::path& fileName, std::uint16_t codePage, TableFile& file, std::string* error,
+                   std::string* bytes)
 {
     TCPStringList list;
-    if (!list.LoadFromFl(fileName, codePage, error))
+    if (!list.LoadFromFl(fileName, codePage, error, bytes))
         return false;
     file.lines = std::move(list.lines);
     file.codePage = list.LastCodePage;
@@ -33,20 +43,6 @@ void DecodeTableFile(std::string_view bytes, std::uint16_t codePage, TableFile& 
     file.undefinedBytes = list.UndefinedBytes;
 }
 
-FileStamp FileStamp::of(const std::filesystem::path& fileName)
-{
-    FileStamp stamp;
-    std::error_code error;
-    stamp.size = std::filesystem::file_size(fileName, error);
-    if (error)
-        return {};
-    stamp.modified = std::filesystem::last_write_time(fileName, error);
-    if (error)
-        return {};
-    stamp.exists = true;
-    return stamp;
-}
-
 TableDocument::TableDocument()
 {
     // First of the observers: the layout follows the tabs before any view hears of them.
@@ -67,13 +63,26 @@ bool TableDocument::open(const std::filesystem::path& fileName, const OpenOption
     // table as it was. Its stamp is taken first: a write while it is read then shows as a change.
     const FileStamp stamp = FileStamp::of(fileName);
     TableFile file;
-    if (!ReadTableFile(fileName, options.codePage, file, error))
+    std::string bytes;
+    const bool keepBytes = !m_journalFolder.empty() && stamp.size <= kJournalCopyLimit;
+    if (!ReadTableFile(fileName, options.codePage, file, error, keepBytes ? &bytes : nullptr))
         return false;
+    take(file, fileName, options, stamp, keepLines);
+    if (keepBytes)
+        m_smallFileBytes = std::move(bytes);
+    journalBaseChanged();
+    changed();
+    return true;
+}
 
+void TableDocument::take(TableFile& file, const std::filesystem::path& fileName, const OpenOptions& options,
+                         const FileStamp& stamp, TableFile* keepLines)
+{
     m_table.ResetTable();
     m_table.options.littleEndian = options.littleEndian;
     m_table.TableFileName = std::filesystem::absolute(fileName).lexically_normal().u16string();
     clearFileFacts();
+    m_openOptions = options;
     m_readCodePage = file.codePage;
     m_readCodePageFoundBy = file.codePageFoundBy;
     m_undefinedBytes = file.undefinedBytes;
@@ -93,8 +102,6 @@ bool TableDocument::open(const std::filesystem::path& fileName, const OpenOption
     m_history.clear();
     if (keepLines != nullptr)
         *keepLines = std::move(file);
-    changed();
-    return true;
 }
 
 void TableDocument::newTable(std::u16string fileName)
@@ -103,6 +110,7 @@ void TableDocument::newTable(std::u16string fileName)
     m_table.TableFileName = std::move(fileName);
     clearFileFacts();
     m_history.clear();
+    journalBaseChanged();
     changed();
 }
 
@@ -126,6 +134,8 @@ void TableDocument::clearFileFacts()
     m_undefinedBytes = 0;
     m_fileStamp = {};
     m_layout.clear();
+    m_openOptions = {};
+    m_smallFileBytes.reset();
 }
 
 SaveOutcome TableDocument::save(const std::filesystem::path& fileName, std::uint16_t codePage, bool closing,
@@ -154,7 +164,16 @@ SaveOutcome TableDocument::save(const std::filesystem::path& fileName, std::uint
         m_table.TableFileName = saved;
         m_fileStamp = FileStamp::of(fileName);
         m_undefinedBytes = 0;   // the file now holds the default characters read in their place
+        m_openOptions.codePage = codePage;   // a journal from here on reads the file as written
+        m_smallFileBytes.reset();
+        if (!m_journalFolder.empty() && m_fileStamp.size <= kJournalCopyLimit) {
+            std::string bytes;
+            TableFile ignored;
+            if (ReadTableFile(fileName, codePage, ignored, nullptr, &bytes))
+                m_smallFileBytes = std::move(bytes);
+        }
         m_history.markSaved();
+        journalBaseChanged();
     }
     // Saved, declined or failed: the caption shows the state as it now is.
     changed();
@@ -206,6 +225,8 @@ void TableDocument::setEmptyCellsRange(std::u16string first, std::u16string seco
 void TableDocument::setCodePageIndexQuietly(std::uint16_t index)
 {
     m_table.CodePageIndex = index;
+    if (!m_journal.active())
+        m_journalBase.codePageIndex = index;
     m_table.notifyDocumentChanged();
 }
 
@@ -232,6 +253,14 @@ CellSet TableDocument::changeCells(std::u16string_view step, int grid, const std
         return cells;
     }
     block = std::move(edited);
+    if (!m_journalFolder.empty()) {
+        nlohmann::json texts = nlohmann::json::array();
+        for (int c = 0; c < TGrid::kCells; ++c) {
+            if (cells.test(static_cast<std::size_t>(c)))
+                texts.push_back({c, toUtf8(block.cell(c))});
+        }
+        journal({{"do", "cells"}, {"step", toUtf8(step)}, {"grid", grid}, {"typing", typing}, {"cells", std::move(texts)}});
+    }
     m_history.recordCells(std::u16string(step), grid, std::move(changes), typing);
     if (!typing)
         m_history.endRun();
@@ -246,6 +275,7 @@ void TableDocument::setList(TableList list, std::u16string text, std::u16string_
     if (before == text)
         return;
     setListText(m_table, list, text);
+    journal({{"do", "list"}, {"list", static_cast<int>(list)}, {"text", toUtf8(text)}, {"step", toUtf8(step)}, {"join", join}});
     m_history.recordList(std::u16string(step), list, std::move(before), std::move(text), join);
     changed();
 }
@@ -257,14 +287,19 @@ void TableDocument::setCodePageIndex(std::uint16_t index)
         return;
     m_table.CodePageIndex = index;
     // Save writes in this code page, so the table no longer matches its file.
-    if (m_table.tabCount() > 0)
+    if (m_table.tabCount() > 0) {
         m_history.recordCodePage(u"Set Code Page", before, index);
+        journal({{"do", "codePage"}, {"index", index}});
+    } else if (!m_journal.active()) {
+        m_journalBase.codePageIndex = index;
+    }
     changed();
 }
 
 void TableDocument::markModified()
 {
     m_history.forgetSavedState();
+    journal({{"do", "modified"}});
     changed();
 }
 
@@ -281,51 +316,267 @@ TabCommandResult TableDocument::finishTabCommand(TabCommandResult result)
     return result;
 }
 
+TabCommandResult TableDocument::tabCommand(const char* name, TabCommandResult result, int tabBefore,
+                                           const TabInput* input, int to)
+{
+    if (result.changed) {
+        nlohmann::json record = {{"do", name}, {"tab", tabBefore}};
+        if (input != nullptr) {
+            record["first"] = toUtf8(input->first);
+            record["second"] = toUtf8(input->second);
+            record["invert"] = input->invert;
+        }
+        if (to >= 0)
+            record["to"] = to;
+        journal(record);
+    }
+    return finishTabCommand(result);
+}
+
 TabCommandResult TableDocument::addTableBlocks(const TabInput& input)
 {
-    return finishTabCommand(AddTableBlocks(m_table, m_history, input));
+    const int tab = m_table.currentTab();
+    return tabCommand("addBlocks", AddTableBlocks(m_table, m_history, input), tab, &input);
 }
 
 TabCommandResult TableDocument::addLexmoraCodes()
 {
-    return finishTabCommand(AddLexmoraCodes(m_table, m_history));
+    const int tab = m_table.currentTab();
+    return tabCommand("addLexmoraCodes", AddLexmoraCodes(m_table, m_history), tab);
 }
 
 TabCommandResult TableDocument::addExtraList()
 {
-    return finishTabCommand(AddExtraList(m_table, m_history));
+    const int tab = m_table.currentTab();
+    return tabCommand("addExtraList", AddExtraList(m_table, m_history), tab);
 }
 
 TabCommandResult TableDocument::changeType(const TabInput& input)
 {
-    return finishTabCommand(ChangeType(m_table, m_history, input));
+    const int tab = m_table.currentTab();
+    return tabCommand("changeType", ChangeType(m_table, m_history, input), tab, &input);
 }
 
 TabCommandResult TableDocument::deleteActive()
 {
-    return finishTabCommand(DeleteActive(m_table, m_history));
+    const int tab = m_table.currentTab();
+    return tabCommand("deleteActive", DeleteActive(m_table, m_history), tab);
 }
 
 TabCommandResult TableDocument::deleteAll()
 {
-    return finishTabCommand(DeleteAll(m_table, m_history));
+    const int tab = m_table.currentTab();
+    return tabCommand("deleteAll", DeleteAll(m_table, m_history), tab);
 }
 
 TabCommandResult TableDocument::dragTab(int to)
 {
-    return finishTabCommand(DragTab(m_table, m_history, to));
+    const int tab = m_table.currentTab();
+    return tabCommand("dragTab", DragTab(m_table, m_history, to), tab, nullptr, to);
 }
 
 // ---- the history ---------------------------------------------------------------------------------------
 
 StepPlace TableDocument::undo()
 {
+    if (m_history.canUndo())
+        journal({{"do", "undo"}});
     return stepTaken(m_history.undo(m_table));
 }
 
 StepPlace TableDocument::redo()
 {
+    if (m_history.canRedo())
+        journal({{"do", "redo"}});
     return stepTaken(m_history.redo(m_table));
+}
+
+void TableDocument::endRun()
+{
+    m_history.endRun();
+    // Runs of typing join into one step until this; the journal keeps where they ended.
+    if (m_journal.active() && !m_lastRecordEndedRun)
+        journal({{"do", "endRun"}});
+}
+
+// ---- recovery ------------------------------------------------------------------------------------------
+
+void TableDocument::keepJournalIn(std::filesystem::path folder)
+{
+    m_journal.discard();
+    m_journalFolder = std::move(folder);
+    journalBaseChanged();
+}
+
+void TableDocument::journalBaseChanged()
+{
+    // The changes journaled so far are in the file now, or given up.
+    m_journal.discard();
+    m_lastRecordEndedRun = true;
+    m_journalBase = {};
+    m_journalBase.file = m_table.TableFileName;
+    m_journalBase.stamp = m_fileStamp;
+    m_journalBase.openCodePage = m_openOptions.codePage;
+    m_journalBase.littleEndian = m_table.options.littleEndian;
+    m_journalBase.codePageIndex = m_table.CodePageIndex;
+    if (m_fileStamp.exists)
+        m_journalBase.bytes = m_smallFileBytes;
+}
+
+void TableDocument::journal(const nlohmann::json& record)
+{
+    if (m_journalFolder.empty())
+        return;
+    if (!m_journal.active() && !m_journal.begin(m_journalFolder, m_journalBase))
+        return;   // no journal can be written: the editor works on without one
+    m_journal.append(record);
+    m_lastRecordEndedRun = record.at("do") == "endRun";
+}
+
+bool TableDocument::recover(const FoundJournal& found, Recovered& result, std::string* error)
+{
+    result = {};
+    JournalRecords records = readJournal(found.path);
+    const auto fail = [&](std::string why) {
+        if (error != nullptr)
+            *error = std::move(why);
+        return false;
+    };
+    if (!records.readable)
+        return fail("the recovery journal '" + found.path.filename().string() + "' is damaged: nothing in it can be recovered");
+    const JournalBase& base = records.base;
+    const OpenOptions options{base.openCodePage, base.littleEndian};
+
+    // The journal steps aside, so that the changes made again journal themselves anew.
+    std::filesystem::path replaying = found.path;
+    replaying += ".replaying";
+    std::error_code ec;
+    std::filesystem::rename(found.path, replaying, ec);
+    if (ec)
+        return fail("cannot read the recovery journal '" + found.path.string() + "': " + ec.message());
+    const auto putBack = [&] { std::filesystem::rename(replaying, found.path, ec); };
+
+    if (base.file.empty()) {
+        newTable();
+    } else {
+        const std::filesystem::path fileName(base.file);
+        const FileStamp now = FileStamp::of(fileName);
+        if (now.exists && now == base.stamp) {
+            std::string why;
+            if (!open(fileName, options, &why)) {
+                putBack();
+                return fail(why);
+            }
+        } else if (base.bytes) {
+            // The file changed since: the changes go onto the file as they were made on, which the
+            // journal kept. Its stamp stays the old one, so Save asks before overwriting the new file.
+            TableFile file;
+            DecodeTableFile(*base.bytes, options.codePage, file);
+            take(file, fileName, options, base.stamp, nullptr);
+            m_smallFileBytes = base.bytes;
+            journalBaseChanged();
+            changed();
+            result.ontoCopy = true;
+        } else {
+            putBack();
+            return fail("the table has changed on disk since the unsaved changes were made, and the recovery journal "
+                        "holds no copy of it as it was: the changes cannot be recovered onto it");
+        }
+    }
+    setCodePageIndexQuietly(base.codePageIndex);
+
+    for (const nlohmann::json& record : records.steps) {
+        if (!replay(record)) {
+            result.lost = records.steps.size() - result.steps;
+            break;
+        }
+        ++result.steps;
+    }
+    result.lost += records.lost;
+    if (result.steps > 0 || result.ontoCopy)
+        markModified();
+    std::filesystem::remove(replaying, ec);
+    return true;
+}
+
+bool TableDocument::replay(const nlohmann::json& record)
+{
+    try {
+        const std::string what = record.at("do").get<std::string>();
+        const auto text = [&](const char* key) { return fromUtf8(record.at(key).get<std::string>()); };
+        if (what == "cells") {
+            const int grid = record.at("grid").get<int>();
+            if (grid < 0 || grid >= static_cast<int>(m_table.Grids().size()))
+                return false;
+            std::vector<std::pair<int, std::u16string>> cells;
+            for (const nlohmann::json& cell : record.at("cells")) {
+                const int c = cell.at(0).get<int>();
+                if (c < 0 || c >= TGrid::kCells)
+                    return false;
+                cells.emplace_back(c, fromUtf8(cell.at(1).get<std::string>()));
+            }
+            (void)changeCells(text("step"), grid, [&](TGrid& block) {
+                for (const auto& [c, value] : cells)
+                    block.setCell(c, value);
+            }, record.at("typing").get<bool>());
+            return true;
+        }
+        if (what == "list") {
+            const int list = record.at("list").get<int>();
+            if (list < 0 || list > 2)
+                return false;
+            setList(static_cast<TableList>(list), text("text"), text("step"), record.at("join").get<bool>());
+            return true;
+        }
+        if (what == "codePage") {
+            setCodePageIndex(record.at("index").get<std::uint16_t>());
+            return true;
+        }
+        if (what == "modified") {
+            markModified();
+            return true;
+        }
+        if (what == "undo" || what == "redo") {
+            (void)(what == "undo" ? undo() : redo());
+            return true;
+        }
+        if (what == "endRun") {
+            endRun();
+            return true;
+        }
+        // A tab command, on the tab that was current when it was given.
+        const int tab = record.at("tab").get<int>();
+        if (tab >= 0 && tab < m_table.tabCount())
+            setCurrentTab(tab);
+        std::u16string first;
+        std::u16string second;
+        TabInput input;
+        if (record.contains("first")) {
+            first = text("first");
+            second = text("second");
+            input = {first, second, record.at("invert").get<bool>()};
+        }
+        TabCommandResult result;
+        if (what == "addBlocks")
+            result = addTableBlocks(input);
+        else if (what == "addLexmoraCodes")
+            result = addLexmoraCodes();
+        else if (what == "addExtraList")
+            result = addExtraList();
+        else if (what == "changeType")
+            result = changeType(input);
+        else if (what == "deleteActive")
+            result = deleteActive();
+        else if (what == "deleteAll")
+            result = deleteAll();
+        else if (what == "dragTab")
+            result = dragTab(record.at("to").get<int>());
+        else
+            return false;
+        return result.changed;
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
 }
 
 StepPlace TableDocument::stepTaken(const StepPlace& place)

@@ -5,6 +5,8 @@
 // change is recorded as an undo step, marks the table modified and is told to the observers.
 
 #include "commands/edit_history.h"
+#include "document/file_stamp.h"
+#include "document/recovery_journal.h"
 #include "document/table_layout.h"
 #include "document/table_model.h"
 #include "document/table_writer.h"
@@ -41,22 +43,12 @@ struct TableFile {
 };
 
 // Reads a table file's lines as the editor opens it. False with *error naming the file and why.
+// `bytes`, when given, receives the file's bytes as read.
 [[nodiscard]] bool ReadTableFile(const std::filesystem::path& fileName, std::uint16_t codePage, TableFile& file,
-                                 std::string* error = nullptr);
+                                 std::string* error = nullptr, std::string* bytes = nullptr);
 
 // The same from bytes already in memory (codePage 0: detect).
 void DecodeTableFile(std::string_view bytes, std::uint16_t codePage, TableFile& file);
-
-// What a file on disk looked like when the table last read or wrote it: enough to notice that
-// another program (an editor, a git checkout) wrote it since.
-struct FileStamp {
-    bool exists = false;
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type modified{};
-
-    [[nodiscard]] static FileStamp of(const std::filesystem::path& fileName);
-    bool operator==(const FileStamp&) const = default;
-};
 
 class TableDocument {
 public:
@@ -153,13 +145,42 @@ public: // changes
     [[nodiscard]] TabCommandResult deleteAll();
     [[nodiscard]] TabCommandResult dragTab(int to);
 
+public: // recovery after a crash
+    // Keeps a journal of the changes since the last save in `folder` (none until this is called):
+    // the changes survive a crash and recover() makes them again.
+    void keepJournalIn(std::filesystem::path folder);
+    [[nodiscard]] const std::filesystem::path& journalFolder() const { return m_journalFolder; }
+    // The journal being written; empty while the table has no changes since it was read or saved.
+    [[nodiscard]] std::filesystem::path journalPath() const { return m_journal.path(); }
+    // Makes the journal durable now (it is written at once, and reaches the disk within a second).
+    void syncJournal() { m_journal.sync(); }
+    struct Recovered {
+        std::size_t steps = 0;   // changes made again
+        std::size_t lost = 0;    // changes after damage to the journal, or that no longer applied
+        bool ontoCopy = false;   // the file had changed: the changes went onto the journal's copy of it
+    };
+    // Opens the table a journal left by a crash belongs to and makes its changes again, as steps
+    // that can be undone; the table is then modified. False with *error when the journal cannot be
+    // read or its file has changed and the journal holds no copy of it; the journal is kept then.
+    [[nodiscard]] bool recover(const FoundJournal& journal, Recovered& result, std::string* error = nullptr);
+
 public: // the history
     StepPlace undo();
     StepPlace redo();
     // Typing and list edits join the step before them until this is called.
-    void endRun() { m_history.endRun(); }
+    void endRun();
 
 private:
+    // Reads a file's decoded lines into the table as open() does.
+    void take(TableFile& file, const std::filesystem::path& fileName, const OpenOptions& options, const FileStamp& stamp,
+              TableFile* keepLines);
+    // The journal: a change made, and the facts of the file its changes begin on.
+    void journal(const nlohmann::json& record);
+    void journalBaseChanged();
+    [[nodiscard]] bool replay(const nlohmann::json& record);
+    TabCommandResult tabCommand(const char* name, TabCommandResult result, int tabBefore, const TabInput* input = nullptr,
+                                int to = -1);
+
     TabCommandResult finishTabCommand(TabCommandResult result);
     StepPlace stepTaken(const StepPlace& place);   // an undo or redo: the views hear of it
     void changed();   // the saved mark or the history changed
@@ -175,6 +196,12 @@ private:
     std::size_t m_undefinedBytes = 0;
     FileStamp m_fileStamp;   // of the table's file, as last read or written
     TableLayout m_layout;
+    OpenOptions m_openOptions;
+    std::optional<std::string> m_smallFileBytes;   // the file as read, when small: a journal keeps it
+    std::filesystem::path m_journalFolder;
+    JournalBase m_journalBase;
+    JournalWriter m_journal;
+    bool m_lastRecordEndedRun = true;
 };
 
 } // namespace tabrix

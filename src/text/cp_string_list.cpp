@@ -152,7 +152,8 @@ void TCPStringList::LoadFromStr_BOM(std::string_view bytes, bool WithBOM, std::u
     lines = LineList::fromText(decodeDetected(bytes, WithBOM, codePage));
 }
 
-bool TCPStringList::LoadFromFl(const std::filesystem::path& fileName, std::uint16_t codePage, std::string* error)
+bool TCPStringList::LoadFromFl(const std::filesystem::path& fileName, std::uint16_t codePage, std::string* error,
+                               std::string* bytesRead)
 {
     const std::uint16_t lastCodePage = LastCodePage;
     const std::optional<CodePageFoundBy> lastFoundBy = LastFoundBy;
@@ -170,6 +171,8 @@ bool TCPStringList::LoadFromFl(const std::filesystem::path& fileName, std::uint1
             return false;
         }
         text = decodeDetected(bytes, true, codePage);
+        if (bytesRead != nullptr)
+            *bytesRead = std::move(bytes);
     }
     if (text.size() > LineList::kMaxUnits) {
         LastCodePage = lastCodePage;

@@ -35,9 +35,10 @@ public:
     std::size_t UndefinedBytes = 0;
 
     // codePage 0: detect. False, with *error naming the file and the reason, when the file cannot
-    // be read; lines and LastCodePage are unchanged then.
+    // be read; lines and LastCodePage are unchanged then. `bytes`, when given, receives the
+    // file's bytes as read.
     [[nodiscard]] bool LoadFromFl(const std::filesystem::path& fileName, std::uint16_t codePage,
-                                  std::string* error = nullptr);
+                                  std::string* error = nullptr, std::string* bytes = nullptr);
     // Replaces the lines with those decoded from the bytes. WithBOM false: UTF-16 LE, no detection,
     // LastCodePage kept.
     void LoadFromStr_BOM(std::string_view bytes, bool WithBOM, std::uint16_t codePage);
