@@ -110,6 +110,15 @@ TMainForm::TMainForm(MainFormSetup setup)
                               + QStringLiteral("/tabrix");
     m_stringsFolder = QString::fromStdString(
         stringsFolderPath(m_configFile.toStdString(), ProgramDir.toStdString(), userDataDir.toStdString()).string());
+    // Unsaved changes are journaled where a crash cannot take them: beside config.ini for a copy
+    // run from its own folder, else in the user's state folder.
+    const QString configDir = QFileInfo(m_configFile).absolutePath();
+    QString stateDir = qEnvironmentVariable("XDG_STATE_HOME");
+    if (stateDir.isEmpty())
+        stateDir = QDir::homePath() + QStringLiteral("/.local/state");
+    const QString recoveryDir = QDir(configDir) == QDir(ProgramDir) ? configDir + QStringLiteral("/recovery")
+                                                                    : stateDir + QStringLiteral("/tabrix/recovery");
+    m_document.keepJournalIn(recoveryDir.toStdU16String());
 
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
     setWindowIcon(QIcon(programEmblem(64)));
@@ -561,9 +570,17 @@ void TMainForm::TntFormCreate()
 
     if (!m_arguments.isEmpty() && !m_arguments.constFirst().isEmpty()) {
         // A name that is no file yet stays the table's name, for its first Save.
-        m_document.newTable(QFileInfo(m_arguments.constFirst()).absoluteFilePath().toStdU16String());
-        OpenTable(m_arguments.constFirst(), false);
+        const QString name = QFileInfo(m_arguments.constFirst()).absoluteFilePath();
+        m_document.newTable(name.toStdU16String());
+        if (QFileInfo::exists(name) || !offerRecovery(name))
+            OpenTable(m_arguments.constFirst(), false);
+    } else {
+        (void)offerRecovery(QString());   // a table never saved
     }
+    m_journalSync = new QTimer(this);
+    m_journalSync->setSingleShot(true);
+    m_journalSync->setInterval(1000);
+    connect(m_journalSync, &QTimer::timeout, this, [this] { m_document.syncJournal(); });
 }
 
 void TMainForm::applySettings(const Settings& settings)

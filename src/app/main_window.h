@@ -35,6 +35,7 @@ class QPushButton;
 class QSlider;
 class QStatusBar;
 class QToolBar;
+class QTimer;
 class QToolButton;
 
 namespace tabrix {
@@ -386,6 +387,11 @@ private: // file commands
     // or Reload, which reads the file again).
     [[nodiscard]] bool confirmOverwritingChangedFile(const QString& fileName);
     void offerReload();   // the watched file changed while the table has no unsaved changes
+    // A journal of unsaved changes left by a crash, for this table (empty: one never saved): asks
+    // whether to recover them. True when the table was recovered.
+    [[nodiscard]] bool offerRecovery(const QString& fileName);
+    void showOpenedTable();   // after a table was read: the status bar, the tabs, the recent list
+    QTimer* m_journalSync = nullptr;
     QPointer<KeptLinesDialog> m_keptLinesDialog;
     TableFileWatcher* m_fileWatcher = nullptr;
     FileStamp m_reloadOffered;   // the file as it was when Reload was last offered and declined

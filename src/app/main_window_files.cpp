@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include <filesystem>
+#include <optional>
 
 namespace tabrix {
 
@@ -169,6 +170,8 @@ bool TMainForm::OpenTable(const QString& fileName, bool askToSave)
     }
     if (askToSave && !askToSaveChanges())
         return false;
+    if (offerRecovery(fileName))
+        return true;
 
     const bool selected = m_table.options.useSelectedCodePage && m_table.CodePageIndex < CodePages.size();
     std::string error;
@@ -181,12 +184,58 @@ bool TMainForm::OpenTable(const QString& fileName, bool askToSave)
         if (const int index = codePageIndex(CodePages, m_document.readCodePage()); index >= 0)
             m_document.setCodePageIndexQuietly(static_cast<std::uint16_t>(index));
     }
+    showOpenedTable();
+    return true;
+}
+
+void TMainForm::showOpenedTable()
+{
     showFileFacts();
     m_openingStatus->showOpened(m_document.readCodePage(), m_document.readCodePageFoundBy(),
                                 byteOrderBlocks(m_table), m_table.options.littleEndian);
     ShowActiveTab(true);
     UpdateCellInfo(GridImage->CSC());
     rememberTable(QString::fromStdU16String(m_table.TableFileName));
+}
+
+bool TMainForm::offerRecovery(const QString& fileName)
+{
+    const std::u16string name = fileName.isEmpty() ? std::u16string() : QFileInfo(fileName).absoluteFilePath().toStdU16String();
+    const std::optional<FoundJournal> found = findJournal(m_document.journalFolder(), name);
+    if (!found)
+        return false;
+    const QString shown = fileName.isEmpty() ? QStringLiteral("an untitled table") : QFileInfo(fileName).fileName();
+    QString text = QStringLiteral("Tabrix was closed without saving %1. Recover the unsaved changes?").arg(shown);
+    if (found->fileChanged)
+        text += found->base.bytes
+            ? QStringLiteral("\n\nThe file has changed on disk since. The changes are recovered onto the file as it "
+                             "was when they were made; Save then asks before overwriting the new one.")
+            : QStringLiteral("\n\nThe file has changed on disk since, and the unsaved changes cannot be matched to it.");
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), text, QMessageBox::NoButton, this);
+    QPushButton* recover = box.addButton(QStringLiteral("Recover"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(recover);
+    m_dialogs->exec(box);
+    if (box.clickedButton() == discard) {
+        std::error_code ec;
+        std::filesystem::remove(found->path, ec);
+        return false;
+    }
+    if (box.clickedButton() != recover)
+        return false;   // closed: asked again at the next start
+
+    TableDocument::Recovered result;
+    std::string error;
+    if (!m_document.recover(*found, result, &error)) {
+        ShowError(sentence(error));
+        return false;
+    }
+    showOpenedTable();
+    if (result.lost > 0)
+        ShowWarning(result.lost == 1
+                        ? QStringLiteral("The last change could not be recovered: the journal was cut short or damaged.")
+                        : QStringLiteral("The last %1 changes could not be recovered: the journal was cut short or "
+                                         "damaged.").arg(result.lost));
     return true;
 }
 

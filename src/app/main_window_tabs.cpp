@@ -4,6 +4,8 @@
 
 #include "app/main_window.h"
 
+#include <QTimer>
+
 #include "grid/ui/grid_image.h"
 
 #include "app/tab_row.h"
@@ -131,6 +133,8 @@ void TMainForm::cellsChanged(int grid, const CellSet& /*cells*/)
     if (grid == GridImage->CurGrid())
         UpdateCellInfo(GridImage->CSC());
     m_matchesStale = true;
+    if (m_journalSync != nullptr && !m_document.journalPath().empty())
+        m_journalSync->start();   // what was journaled reaches the disk within a second
     emit tableChanged();
 }
 
@@ -141,6 +145,8 @@ void TMainForm::documentChanged()
     UpdateCodePageButton();
     updateUndoActions();
     m_matchesStale = true;
+    if (m_journalSync != nullptr && !m_document.journalPath().empty())
+        m_journalSync->start();   // what was journaled reaches the disk within a second
     emit tableChanged();
 }
 

@@ -443,7 +443,7 @@ bool TableDocument::recover(const FoundJournal& found, Recovered& result, std::s
         return false;
     };
     if (!records.readable)
-        return fail("the recovery journal '" + found.path.filename().string() + "' is damaged: nothing in it can be recovered");
+        return fail("the recovery journal '" + found.path.string() + "' is damaged: nothing in it can be recovered");
     const JournalBase& base = records.base;
     const OpenOptions options{base.openCodePage, base.littleEndian};
 
@@ -456,11 +456,11 @@ bool TableDocument::recover(const FoundJournal& found, Recovered& result, std::s
         return fail("cannot read the recovery journal '" + found.path.string() + "': " + ec.message());
     const auto putBack = [&] { std::filesystem::rename(replaying, found.path, ec); };
 
-    if (base.file.empty()) {
-        newTable();
+    const std::filesystem::path fileName(base.file);
+    const FileStamp now = base.file.empty() ? FileStamp() : FileStamp::of(fileName);
+    if (base.file.empty() || (!base.stamp.exists && !now.exists)) {
+        newTable(base.file);   // never saved, perhaps with the name of a file to come
     } else {
-        const std::filesystem::path fileName(base.file);
-        const FileStamp now = FileStamp::of(fileName);
         if (now.exists && now == base.stamp) {
             std::string why;
             if (!open(fileName, options, &why)) {
