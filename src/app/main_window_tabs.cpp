@@ -133,8 +133,9 @@ void TMainForm::cellsChanged(int grid, const CellSet& /*cells*/)
     if (grid == GridImage->CurGrid())
         UpdateCellInfo(GridImage->CSC());
     m_matchesStale = true;
-    if (m_journalSync != nullptr && !m_document.journalPath().empty())
-        m_journalSync->start();   // what was journaled reaches the disk within a second
+    // What was journaled reaches the disk within a second, however long the typing goes on.
+    if (m_journalSync != nullptr && !m_journalSync->isActive() && !m_document.journalPath().empty())
+        m_journalSync->start();
     emit tableChanged();
 }
 
@@ -145,8 +146,9 @@ void TMainForm::documentChanged()
     UpdateCodePageButton();
     updateUndoActions();
     m_matchesStale = true;
-    if (m_journalSync != nullptr && !m_document.journalPath().empty())
-        m_journalSync->start();   // what was journaled reaches the disk within a second
+    // What was journaled reaches the disk within a second, however long the typing goes on.
+    if (m_journalSync != nullptr && !m_journalSync->isActive() && !m_document.journalPath().empty())
+        m_journalSync->start();
     emit tableChanged();
 }
 

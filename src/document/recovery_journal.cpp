@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -24,16 +26,24 @@ using nlohmann::json;
 constexpr std::string_view kFirstLine = "tabrix recovery journal 1";
 constexpr std::string_view kSuffix = ".journal";
 constexpr std::string_view kUntitled = "untitled-";
+constexpr std::size_t kWriteAt = 64 * 1024;   // pending records written out before sync() asks
 
-// FNV-1a: enough to tell a record cut short or garbled from a whole one.
+// FNV-1a over eight bytes at a time, the length mixed in: enough to tell a record cut short or
+// garbled from a whole one, and cheap beside the change it records.
 std::uint64_t checksum(std::string_view text)
 {
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const char ch : text) {
-        hash ^= static_cast<unsigned char>(ch);
-        hash *= 1099511628211ULL;
+    constexpr std::uint64_t prime = 1099511628211ULL;
+    std::uint64_t hash = 14695981039346656037ULL ^ text.size();
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        hash = (hash ^ word) * prime;
+        hash ^= hash >> 29;
     }
-    return hash;
+    for (; i < text.size(); ++i)
+        hash = (hash ^ static_cast<unsigned char>(text[i])) * prime;
+    return hash ^ (hash >> 32);
 }
 
 std::string hex16(std::uint64_t value)
@@ -214,6 +224,113 @@ std::optional<FoundJournal> findJournal(const fs::path& folder, const std::u16st
 
 // ---- writing ------------------------------------------------------------------------------------------
 
+JournalRecord::JournalRecord(std::string_view what)
+{
+    m_text.reserve(64);
+    m_text.append("{\"do\":\"").append(what).append(1, '"');
+}
+
+void JournalRecord::key(std::string_view name)
+{
+    m_text.append(",\"").append(name).append("\":");
+}
+
+void JournalRecord::quoted(std::u16string_view value)
+{
+    // JSON's escapes, and UTF-8 written unit by unit; a lone surrogate half becomes U+FFFD.
+    m_text.push_back('"');
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        char32_t ch = value[i];
+        if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < value.size() && value[i + 1] >= 0xDC00 && value[i + 1] <= 0xDFFF) {
+            ch = 0x10000 + ((ch - 0xD800) << 10) + (value[i + 1] - 0xDC00);
+            ++i;
+        } else if (ch >= 0xD800 && ch <= 0xDFFF) {
+            ch = 0xFFFD;
+        }
+        if (ch == '"' || ch == '\\') {
+            m_text.push_back('\\');
+            m_text.push_back(static_cast<char>(ch));
+        } else if (ch < 0x20) {
+            static constexpr char digits[] = "0123456789abcdef";
+            m_text.append("\\u00").append(1, digits[ch >> 4]).append(1, digits[ch & 15]);
+        } else if (ch < 0x80) {
+            m_text.push_back(static_cast<char>(ch));
+        } else if (ch < 0x800) {
+            m_text.push_back(static_cast<char>(0xC0 | ch >> 6));
+            m_text.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+        } else if (ch < 0x10000) {
+            m_text.push_back(static_cast<char>(0xE0 | ch >> 12));
+            m_text.push_back(static_cast<char>(0x80 | (ch >> 6 & 0x3F)));
+            m_text.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+        } else {
+            m_text.push_back(static_cast<char>(0xF0 | ch >> 18));
+            m_text.push_back(static_cast<char>(0x80 | (ch >> 12 & 0x3F)));
+            m_text.push_back(static_cast<char>(0x80 | (ch >> 6 & 0x3F)));
+            m_text.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+        }
+    }
+    m_text.push_back('"');
+}
+
+JournalRecord& JournalRecord::text(std::string_view name, std::u16string_view value)
+{
+    key(name);
+    quoted(value);
+    return *this;
+}
+
+JournalRecord& JournalRecord::number(std::string_view name, std::int64_t value)
+{
+    key(name);
+    m_text.append(std::to_string(value));
+    return *this;
+}
+
+JournalRecord& JournalRecord::flag(std::string_view name, bool value)
+{
+    key(name);
+    m_text.append(value ? "true" : "false");
+    return *this;
+}
+
+JournalRecord& JournalRecord::beginPairs(std::string_view name, std::size_t count)
+{
+    m_text.reserve(m_text.size() + count * 16 + 16);
+    key(name);
+    m_text.push_back('[');
+    m_firstPair = true;
+    return *this;
+}
+
+JournalRecord& JournalRecord::pair(std::int64_t number, std::u16string_view value)
+{
+    if (!m_firstPair)
+        m_text.push_back(',');
+    m_firstPair = false;
+    m_text.push_back('[');
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    m_text.append(digits, end).push_back(',');
+    quoted(value);
+    m_text.push_back(']');
+    return *this;
+}
+
+JournalRecord& JournalRecord::endPairs()
+{
+    m_text.push_back(']');
+    return *this;
+}
+
+const std::string& JournalRecord::json()
+{
+    if (!m_closed) {
+        m_text.push_back('}');
+        m_closed = true;
+    }
+    return m_text;
+}
+
 JournalWriter::~JournalWriter()
 {
     // An editor that ends normally leaves no journal; only a crash does (this never runs then).
@@ -244,57 +361,52 @@ bool JournalWriter::begin(const fs::path& folder, const JournalBase& base)
         return false;
     }
     (void)tryLock(m_fd);
-    const std::string first = std::string(kFirstLine) + "\n";
-    if (::write(m_fd, first.data(), first.size()) != static_cast<ssize_t>(first.size())) {
-        discard();
-        return false;
-    }
-    writeLine(baseJson(base).dump());
+    m_pending.assign(kFirstLine).append(1, '\n');
+    addLine(baseJson(base).dump());
     sync();
-    return active();
+    return true;
 }
 
-void JournalWriter::append(const json& record)
+void JournalWriter::append(std::string_view json)
 {
     if (!active())
         return;
-    writeLine(record.dump());
-    const auto now = std::chrono::steady_clock::now();
-    if (now - m_lastSync >= std::chrono::seconds(1))
-        sync();
+    addLine(json);
+    if (m_pending.size() >= kWriteAt)
+        writeOut();
 }
 
-void JournalWriter::writeLine(const std::string& text)
+void JournalWriter::addLine(std::string_view json)
 {
-    std::string line = hex16(checksum(text));
-    line.reserve(line.size() + text.size() + 2);
-    line.push_back(' ');
-    line.append(text);
-    line.push_back('\n');
-    // One write per record: the file holds whole records up to the moment the editor died.
+    m_pending.append(hex16(checksum(json))).append(1, ' ').append(json).append(1, '\n');
+}
+
+void JournalWriter::writeOut()
+{
+    // Whole lines only: the file holds whole records up to what was last written.
     std::size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t written = ::write(m_fd, line.data() + done, line.size() - done);
+    while (done < m_pending.size()) {
+        const ssize_t written = ::write(m_fd, m_pending.data() + done, m_pending.size() - done);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            return;
+            break;
         done += static_cast<std::size_t>(written);
     }
-    m_unsynced = true;
+    m_pending.clear();
 }
 
 void JournalWriter::sync()
 {
-    if (!active() || !m_unsynced)
+    if (!active() || m_pending.empty())
         return;
+    writeOut();
     (void)::fdatasync(m_fd);
-    m_unsynced = false;
-    m_lastSync = std::chrono::steady_clock::now();
 }
 
 void JournalWriter::discard()
 {
+    m_pending.clear();
     if (m_fd < 0)
         return;
     ::close(m_fd);

@@ -12,12 +12,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tabrix {
@@ -53,6 +53,29 @@ struct JournalRecords {
                                                       const std::u16string& fileName);
 [[nodiscard]] JournalRecords readJournal(const std::filesystem::path& path);
 
+// One record's JSON text, written straight into a string: a record per keystroke must cost far
+// less than the keystroke's own change.
+class JournalRecord {
+public:
+    explicit JournalRecord(std::string_view what);
+    JournalRecord& text(std::string_view key, std::u16string_view value);
+    JournalRecord& number(std::string_view key, std::int64_t value);
+    JournalRecord& flag(std::string_view key, bool value);
+    // "key": [[number, "text"], ...], of about `count` pairs
+    JournalRecord& beginPairs(std::string_view key, std::size_t count);
+    JournalRecord& pair(std::int64_t number, std::u16string_view value);
+    JournalRecord& endPairs();
+    [[nodiscard]] const std::string& json();
+
+private:
+    void key(std::string_view name);
+    void quoted(std::u16string_view value);
+
+    std::string m_text;
+    bool m_firstPair = true;
+    bool m_closed = false;
+};
+
 // The journal being written. Each record goes to the file at once, so that a killed editor
 // leaves it behind; it reaches the disk itself within a second of the change after it.
 class JournalWriter {
@@ -66,19 +89,21 @@ public:
     [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
     // Creates a journal in `folder` for `base`; false when it cannot be written (nothing then).
     bool begin(const std::filesystem::path& folder, const JournalBase& base);
-    void append(const nlohmann::json& record);
-    // Makes what was appended durable now.
+    // Records wait in memory until sync() (the window calls it within a second of a change) or
+    // until they fill a buffer.
+    void append(std::string_view json);
+    // Writes what was appended and makes it durable.
     void sync();
     // Removes the journal: its changes were saved or given up.
     void discard();
 
 private:
-    void writeLine(const std::string& json);
+    void addLine(std::string_view json);
+    void writeOut();
 
     int m_fd = -1;
     std::filesystem::path m_path;
-    std::chrono::steady_clock::time_point m_lastSync{};
-    bool m_unsynced = false;
+    std::string m_pending;   // whole lines not yet written
 };
 
 } // namespace tabrix

@@ -254,12 +254,12 @@ CellSet TableDocument::changeCells(std::u16string_view step, int grid, const std
     }
     block = std::move(edited);
     if (!m_journalFolder.empty()) {
-        nlohmann::json texts = nlohmann::json::array();
-        for (int c = 0; c < TGrid::kCells; ++c) {
-            if (cells.test(static_cast<std::size_t>(c)))
-                texts.push_back({c, toUtf8(block.cell(c))});
-        }
-        journal({{"do", "cells"}, {"step", toUtf8(step)}, {"grid", grid}, {"typing", typing}, {"cells", std::move(texts)}});
+        JournalRecord record("cells");
+        record.text("step", step).number("grid", grid).flag("typing", typing).beginPairs("cells", cells.count());
+        int k = 0;
+        for (std::size_t c = cells._Find_first(); c < cells.size(); c = cells._Find_next(c))
+            record.pair(static_cast<std::int64_t>(c), changes.after(k++));
+        journal(record.endPairs());
     }
     m_history.recordCells(std::u16string(step), grid, std::move(changes), typing);
     if (!typing)
@@ -275,7 +275,7 @@ void TableDocument::setList(TableList list, std::u16string text, std::u16string_
     if (before == text)
         return;
     setListText(m_table, list, text);
-    journal({{"do", "list"}, {"list", static_cast<int>(list)}, {"text", toUtf8(text)}, {"step", toUtf8(step)}, {"join", join}});
+    journal(JournalRecord("list").number("list", static_cast<int>(list)).text("text", text).text("step", step).flag("join", join));
     m_history.recordList(std::u16string(step), list, std::move(before), std::move(text), join);
     changed();
 }
@@ -289,7 +289,7 @@ void TableDocument::setCodePageIndex(std::uint16_t index)
     // Save writes in this code page, so the table no longer matches its file.
     if (m_table.tabCount() > 0) {
         m_history.recordCodePage(u"Set Code Page", before, index);
-        journal({{"do", "codePage"}, {"index", index}});
+        journal(JournalRecord("codePage").number("index", index));
     } else if (!m_journal.active()) {
         m_journalBase.codePageIndex = index;
     }
@@ -299,7 +299,7 @@ void TableDocument::setCodePageIndex(std::uint16_t index)
 void TableDocument::markModified()
 {
     m_history.forgetSavedState();
-    journal({{"do", "modified"}});
+    journal(JournalRecord("modified"));
     changed();
 }
 
@@ -320,14 +320,12 @@ TabCommandResult TableDocument::tabCommand(const char* name, TabCommandResult re
                                            const TabInput* input, int to)
 {
     if (result.changed) {
-        nlohmann::json record = {{"do", name}, {"tab", tabBefore}};
-        if (input != nullptr) {
-            record["first"] = toUtf8(input->first);
-            record["second"] = toUtf8(input->second);
-            record["invert"] = input->invert;
-        }
+        JournalRecord record(name);
+        record.number("tab", tabBefore);
+        if (input != nullptr)
+            record.text("first", input->first).text("second", input->second).flag("invert", input->invert);
         if (to >= 0)
-            record["to"] = to;
+            record.number("to", to);
         journal(record);
     }
     return finishTabCommand(result);
@@ -380,14 +378,14 @@ TabCommandResult TableDocument::dragTab(int to)
 StepPlace TableDocument::undo()
 {
     if (m_history.canUndo())
-        journal({{"do", "undo"}});
+        journal(JournalRecord("undo"));
     return stepTaken(m_history.undo(m_table));
 }
 
 StepPlace TableDocument::redo()
 {
     if (m_history.canRedo())
-        journal({{"do", "redo"}});
+        journal(JournalRecord("redo"));
     return stepTaken(m_history.redo(m_table));
 }
 
@@ -396,7 +394,7 @@ void TableDocument::endRun()
     m_history.endRun();
     // Runs of typing join into one step until this; the journal keeps where they ended.
     if (m_journal.active() && !m_lastRecordEndedRun)
-        journal({{"do", "endRun"}});
+        journal(JournalRecord("endRun"));
 }
 
 // ---- recovery ------------------------------------------------------------------------------------------
@@ -423,14 +421,20 @@ void TableDocument::journalBaseChanged()
         m_journalBase.bytes = m_smallFileBytes;
 }
 
-void TableDocument::journal(const nlohmann::json& record)
+void TableDocument::journal(JournalRecord& record)
 {
     if (m_journalFolder.empty())
         return;
     if (!m_journal.active() && !m_journal.begin(m_journalFolder, m_journalBase))
         return;   // no journal can be written: the editor works on without one
-    m_journal.append(record);
-    m_lastRecordEndedRun = record.at("do") == "endRun";
+    const std::string& json = record.json();
+    m_journal.append(json);
+    m_lastRecordEndedRun = json == R"({"do":"endRun"})";
+}
+
+void TableDocument::journal(JournalRecord&& record)
+{
+    journal(record);
 }
 
 bool TableDocument::recover(const FoundJournal& found, Recovered& result, std::string* error)

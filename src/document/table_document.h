@@ -175,7 +175,8 @@ private:
     void take(TableFile& file, const std::filesystem::path& fileName, const OpenOptions& options, const FileStamp& stamp,
               TableFile* keepLines);
     // The journal: a change made, and the facts of the file its changes begin on.
-    void journal(const nlohmann::json& record);
+    void journal(JournalRecord& record);
+    void journal(JournalRecord&& record);
     void journalBaseChanged();
     [[nodiscard]] bool replay(const nlohmann::json& record);
     TabCommandResult tabCommand(const char* name, TabCommandResult result, int tabBefore, const TabInput* input = nullptr,

@@ -21,11 +21,11 @@ namespace {
 
 const char* const kDieAfterTyping = "--type-and-die";
 
-// The editor that dies: opens the table from the folder, types "xyz" from cell 30, is killed.
+// The editor that dies: opens the table from the folder, types "xyz" from cell 30, and is killed
+// a moment later.
 [[noreturn]] void typeAndDie(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    QTemporaryDir unused;
     MainFormSetup setup;
     setup.programDir = QString::fromLocal8Bit(argv[2]);
     setup.configFile = setup.programDir + QStringLiteral("/config.ini");
@@ -36,7 +36,7 @@ const char* const kDieAfterTyping = "--type-and-die";
     TGridImage* grid = window.GridImage;
     QTest::mouseClick(grid, Qt::LeftButton, {}, grid->GetCoordFromCell(0x30, false) + QPoint(4, 4));
     QTest::keyClicks(grid, QStringLiteral("xyz"));
-    QApplication::processEvents();
+    QTest::qWait(1500);   // the journal is on disk within a second of a change
     ::kill(::getpid(), SIGKILL);
     ::_exit(1);   // never reached
 }

@@ -17,6 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+GridSelection selectOnly(int cell)
+{
+    GridSelection selection;
+    selection.RealSelected[cell] = true;
+    selection.LSC = selection.CSC = cell;
+    return selection;
+}
+
 class RecoveryJournalTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -39,8 +47,9 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     // What a crash leaves: the journal as it stands, where no running editor holds it.
-    fs::path crash(const TableDocument& document, const std::string& bytes = {})
+    fs::path crash(TableDocument& document, const std::string& bytes = {})
     {
+        document.syncJournal();
         const fs::path left = dir / "crash" / document.journalPath().filename();
         std::ofstream(left, std::ios::binary) << (bytes.empty() ? read(document.journalPath()) : bytes);
         return left;
@@ -58,13 +67,13 @@ TEST_F(RecoveryJournalTest, EveryKindOfChangeIsMadeAgain)
     ASSERT_TRUE(document.open(file, {}));
     EXPECT_TRUE(document.journalPath().empty());   // nothing to journal yet
 
-    GridSelection selection;
-    selection.SingleSelect(0x50);
+    GridSelection selection = selectOnly(0x50);
     for (const char16_t* ch : {u"h", u"i", u"\u0416"})
-        (void)TypeCharacter(document, selection, 0, ch, false);
+        ASSERT_EQ(TypeCharacter(document, selection, 0, ch, false), TypeOutcome::Typed);
+    ASSERT_EQ(document.table().grid(0).cell(0x52), u"\u0416");
     document.endRun();
     EditCell(document, 0, 0x41, u"\U0001F600");
-    selection.SingleSelect(0x60);
+    selection = selectOnly(0x60);
     (void)FillCells(document, selection, 0, u"", u"1", u"abcdefghijklmnopqrstuvwxyz", u"Fill Cells");
     ClearCells(document, selection, 0, u"Clear");
     document.setList(TableList::LineBreaks, u"0A", u"Edit CRLF Codes", true);
@@ -125,7 +134,7 @@ TEST_F(RecoveryJournalTest, ANormalEndLeavesNoJournal)
         ASSERT_TRUE(document.open(file, {}));
         EditCell(document, 0, 0x42, u"B");
         journal = document.journalPath();
-        ASSERT_TRUE(fs::exists(journal));
+        ASSERT_TRUE(fs::exists(journal));   // begun at once; its records follow within a second
         ASSERT_EQ(document.save(file, document.readCodePage(), false, {}), SaveOutcome::Saved);
         EXPECT_FALSE(fs::exists(journal));
         EditCell(document, 0, 0x43, u"C");
@@ -151,6 +160,7 @@ TEST_F(RecoveryJournalTest, AJournalCutAtAnyByteRecoversEveryWholeStep)
     ASSERT_TRUE(document.open(file, {}));
     for (int cell = 0x42; cell < 0x46; ++cell)
         EditCell(document, 0, cell, std::u16string(1, static_cast<char16_t>(cell)));
+    document.syncJournal();
     const std::string whole = read(document.journalPath());
     const std::size_t records = static_cast<std::size_t>(std::count(whole.begin(), whole.end(), '\n')) - 2;
     ASSERT_EQ(records, 4U);
