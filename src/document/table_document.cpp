@@ -203,6 +203,14 @@ CellSet TableDocument::changeCells(std::u16string_view step, int grid, const std
     return cells;
 }
 
+void TableDocument::changeAsOneStep(std::u16string_view step, const std::function<void()>& commands)
+{
+    m_history.beginGroup();
+    commands();
+    m_history.endGroup(std::u16string(step));
+    changed();
+}
+
 void TableDocument::setList(TableList list, std::u16string text, std::u16string_view step, bool join)
 {
     std::u16string before = listText(m_table, list);
