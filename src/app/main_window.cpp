@@ -229,6 +229,7 @@ void TMainForm::buildMenus()
     tableMenu->addSeparator();
     CheckTableItem = tableMenu->addAction(QStringLiteral("Check Table..."), this, &TMainForm::CheckTableClick);
     TestOnFileItem = tableMenu->addAction(QStringLiteral("Test on File..."), this, &TMainForm::TestOnFileClick);
+    FindInDataItem = tableMenu->addAction(QStringLiteral("Find in Game Data..."), this, &TMainForm::FindInDataClick);
     tableMenu->addSeparator();
     FileExitItem = tableMenu->addAction(QStringLiteral("E&xit"), this, &TMainForm::FileExitItemClick);
     for (QAction* action : {FileNewItem, FileSaveItem, FileSaveAsItem, Reload})

@@ -42,6 +42,7 @@ namespace tabrix {
 class OpeningStatus;
 
 class CheckTableDialog;
+class FindInDataDialog;
 class FindBar;
 class TSetCodePageForm;
 class TabRow;
@@ -129,6 +130,7 @@ public slots: // handlers
     void AboutItemClick();
     void CheckTableClick();     // main_window_use.cpp
     void TestOnFileClick();
+    void FindInDataClick();
 
     // the grid's events and the Move buttons (main_window_grid.cpp)
     void GridImageMouseDown();
@@ -268,6 +270,7 @@ public: // controls, named as the commands and tests refer to them
     QAction* AboutItem = nullptr;
     QAction* CheckTableItem = nullptr;
     QAction* TestOnFileItem = nullptr;
+    QAction* FindInDataItem = nullptr;
     QAction* MoveLeft = nullptr;
     QAction* MoveRight = nullptr;
     QAction* MoveUp = nullptr;
@@ -380,6 +383,8 @@ private: // putting the table to work (main_window_use.cpp)
     void showFinding(int tab, int cell);
     QPointer<CheckTableDialog> m_checkDialog;
     QPointer<TestOnFileDialog> m_testDialog;
+    QPointer<FindInDataDialog> m_findDataDialog;
+    void showInTestOnFile(const QString& fileName, qulonglong offset);
 
 private: // TableObserver: the tab row, the selector and the memos follow the model
     void tabsAppended(int first, int count) override;
