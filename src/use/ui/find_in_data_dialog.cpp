@@ -451,6 +451,8 @@ void FindInDataDialog::searchDone(int generation, bool finished)
     delete m_worker;
     m_worker = nullptr;
     m_model->sortByOffset();
+    for (int column = 0; column < HitListModel::Preview; ++column)
+        m_hits->resizeColumnToContents(column);
     m_find->setEnabled(true);
     m_cancel->setEnabled(false);
     const int hits = m_model->rowCount();
