@@ -109,36 +109,84 @@ public:
             if (shift == 0 || shift > m_otherShift)
                 shift = m_otherShift;
         }
+        m_slots = static_cast<std::uint32_t>(m_shifts.size());
     }
 
     [[nodiscard]] std::size_t length() const { return m_length; }
     [[nodiscard]] std::size_t shift(std::int32_t difference) const
     {
         const auto slot = static_cast<std::uint32_t>(difference + m_span);
-        return slot < m_shifts.size() ? m_shifts[slot] : m_otherShift;
+        return slot < m_slots ? m_shifts[slot] : m_otherShift;
     }
 
     // Scans the values at start, start + unit, ... (each the first of a word that ends by `end`)
-    // and calls hit(offset, base) for each match. Returns false when hit stopped it.
+    // and calls hit(offset, base) for each match in offset order. Returns false when hit stopped it.
+    //
+    // Each step waits for the values it reads to tell the next step's length, so one walk through
+    // the bytes is bound by that chain of loads rather than by the processor's width. The range
+    // is cut into kLanes parts walked in step with each other, whose chains overlap in time.
     template <typename Value, typename Hit>
     bool scan(const unsigned char* data, std::uint64_t start, std::uint64_t end, Hit&& hit) const
     {
         constexpr std::size_t unit = Value::kUnit;
+        constexpr std::size_t kLanes = 4;
         const std::uint64_t wordBytes = m_length * unit;
         if (end < start || end - start < wordBytes)
             return true;
-        const std::uint64_t last = end - wordBytes;   // the last offset a word may start at
+        const std::uint64_t offsets = (end - wordBytes - start) / unit + 1;   // where a word may start
+        const std::uint64_t perLane = (offsets + kLanes - 1) / kLanes;
+        std::uint64_t at[kLanes];
+        std::uint64_t stop[kLanes];
+        for (std::size_t k = 0; k < kLanes; ++k) {
+            at[k] = start + std::min(offsets, k * perLane) * unit;
+            stop[k] = start + std::min(offsets, (k + 1) * perLane) * unit;
+        }
         const std::size_t aOffset = m_a * unit;
         const std::size_t bOffset = m_b * unit;
-        for (std::uint64_t o = start; o <= last;) {
-            const unsigned char* p = data + o;
-            const std::int32_t difference = Value::at(p + bOffset) - Value::at(p + aOffset);
-            if (difference == m_expected && matches<Value>(p)) {
-                const std::int64_t base = Value::at(p + m_positions[0] * unit) - m_indices[0];
+        const auto difference = [data, aOffset, bOffset](std::uint64_t o) {
+            return Value::at(data + o + bOffset) - Value::at(data + o + aOffset);
+        };
+        std::vector<std::uint64_t> found[kLanes];   // matches are rare: kept until the lanes are done
+        const auto check = [&](std::size_t k, std::uint64_t o, std::int32_t d) {
+            if (d == m_expected && matches<Value>(data + o))
+                found[k].push_back(o);
+        };
+        std::uint64_t o0 = at[0], o1 = at[1], o2 = at[2], o3 = at[3];
+        const std::uint64_t e0 = stop[0], e1 = stop[1], e2 = stop[2], e3 = stop[3];
+        while (o0 < e0 && o1 < e1 && o2 < e2 && o3 < e3) {
+            const std::int32_t d0 = difference(o0);
+            const std::int32_t d1 = difference(o1);
+            const std::int32_t d2 = difference(o2);
+            const std::int32_t d3 = difference(o3);
+            if ((d0 == m_expected) | (d1 == m_expected) | (d2 == m_expected) | (d3 == m_expected)) [[unlikely]] {
+                check(0, o0, d0);
+                check(1, o1, d1);
+                check(2, o2, d2);
+                check(3, o3, d3);
+            }
+            o0 += shift(d0) * unit;
+            o1 += shift(d1) * unit;
+            o2 += shift(d2) * unit;
+            o3 += shift(d3) * unit;
+        }
+        at[0] = o0;
+        at[1] = o1;
+        at[2] = o2;
+        at[3] = o3;
+        for (std::size_t k = 0; k < kLanes; ++k) {
+            for (std::uint64_t o = at[k]; o < stop[k];) {
+                const std::int32_t d = difference(o);
+                check(k, o, d);
+                o += shift(d) * unit;
+            }
+        }
+        // The lanes follow each other in the range, so their matches come out in offset order.
+        for (const std::vector<std::uint64_t>& lane : found) {
+            for (const std::uint64_t o : lane) {
+                const std::int64_t base = Value::at(data + o + m_positions[0] * unit) - m_indices[0];
                 if (!hit(o, base))
                     return false;
             }
-            o += shift(difference) * unit;
         }
         return true;
     }
@@ -163,6 +211,7 @@ private:
     std::int32_t m_expected = 0;            // the difference of their values in a match
     std::int32_t m_span = 0;
     std::vector<std::size_t> m_shifts;      // by difference + span
+    std::uint32_t m_slots = 0;              // their number
     std::size_t m_otherShift = 1;           // for a difference no key pair has
 };
 
