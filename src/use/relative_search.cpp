@@ -90,7 +90,9 @@ public:
         // letters the difference there is known, and only a value equal to it lets the word match;
         // where either is not (or a - s falls before the word), any value may.
         const std::size_t gap = m_b - m_a;
-        m_span = static_cast<std::int32_t>(alphabetSize) - 1;
+        // Every difference of two bytes has a slot, so that an 8-bit scan never leaves the table:
+        // a branch taken for one difference in ten would be mispredicted as often.
+        m_span = std::max<std::int32_t>(static_cast<std::int32_t>(alphabetSize) - 1, 255);
         m_shifts.assign(static_cast<std::size_t>(2 * m_span + 1), 0);
         m_otherShift = 0;
         for (std::size_t s = 1; s <= m_a + 1; ++s) {
