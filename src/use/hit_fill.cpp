@@ -68,8 +68,9 @@ HitFillOutcome FillTableFromHit(TableDocument& document, const std::vector<Impli
                 firstTab = target.tab;
             cellsOfGrid[table.GridOfTab(target.tab)].emplace_back(target.cell, &letter.text);
         }
-        for (const auto& [grid, cells] : cellsOfGrid) {
-            const CellSet written = document.changeCells(kFillFromHitStep, grid, [&](TGrid& block) {
+        for (const auto& entry : cellsOfGrid) {
+            const auto& cells = entry.second;
+            const CellSet written = document.changeCells(kFillFromHitStep, entry.first, [&](TGrid& block) {
                 for (const auto& [cell, text] : cells)
                     block.setCell(cell, *text);
             });
