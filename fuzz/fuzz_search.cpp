@@ -93,9 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         hits.push_back(hit);
         return true;
     });
+    tabrix::sortHits(hits);
     std::size_t k = 0;
-    for (const tabrix::ValueEncoding encoding : options.encodings) {
-        for (std::size_t o = 0; o < game.size(); ++o) {
+    for (std::size_t o = 0; o < game.size(); ++o) {
+        for (const tabrix::ValueEncoding encoding : options.encodings) {   // 8 bits, then big-endian
             if (!matchesAt(game, o, word, encoding))
                 continue;
             if (k >= hits.size() || hits[k].offset != o || hits[k].encoding != encoding)

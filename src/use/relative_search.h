@@ -70,8 +70,10 @@ using SearchProgress = std::function<bool(std::uint64_t done, std::uint64_t tota
 
 // One pass per encoding (and per alignment for 16 bits), skipping over the values as a
 // Boyer–Moore–Horspool search skips over bytes: the difference under the word's last two key
-// letters says how far the word can move before it could match. Hits of one encoding come in
-// offset order; the encodings one after another. False when the sink or the progress stopped it.
+// letters says how far the word can move before it could match. The passes come one after
+// another (the encodings in their order, for 16 bits the even offsets before the odd ones), each
+// pass's hits in offset order: sortHits puts them all in order. False when the sink or the
+// progress stopped it.
 bool relativeSearch(std::string_view data, const CharacterOrder& order, const RelativeWord& word,
                     const RelativeSearchOptions& options, const RelativeHitSink& sink,
                     const SearchProgress& progress = {});
