@@ -357,15 +357,16 @@ void FindInDataDialog::startSearch()
     auto count = std::make_shared<int>(0);
     // A search's late batches never reach the list of the next one.
     const int generation = ++m_generation;
-    const auto flush = [this, batch, generation](std::uint64_t done, std::uint64_t total) {
+    // `value`: the progress bar's new value, or -1 to leave it.
+    const auto flush = [this, batch, generation](int value) {
         std::vector<HitRow> rows;
         rows.swap(*batch);
-        const int value = total == 0 ? 1000 : static_cast<int>(done * 1000 / total);
         QMetaObject::invokeMethod(this, [this, rows = std::move(rows), value, generation]() mutable {
             if (generation != m_generation)
                 return;
             m_model->append(std::move(rows));
-            m_progress->setValue(value);
+            if (value >= 0)
+                m_progress->setValue(value);
         }, Qt::QueuedConnection);
     };
 
@@ -426,11 +427,11 @@ void FindInDataDialog::startSearch()
     m_stop = stop;
     m_worker = QThread::create([this, run, flush, stop, count, generation] {
         const bool finished = run([&](std::uint64_t done, std::uint64_t total) {
-            flush(done, total);
+            flush(total == 0 ? 1000 : static_cast<int>(done * 1000 / total));
             return !stop->load();
         });
-        flush(1, 1);
         const bool complete = finished && *count < kMaxHits;
+        flush(complete ? 1000 : -1);
         QMetaObject::invokeMethod(this, [this, generation, complete] { searchDone(generation, complete); },
                                   Qt::QueuedConnection);
     });

@@ -6,6 +6,8 @@
 #include "document/table_document.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QProgressBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +30,7 @@ private slots:
     void sixteenBitsInOneByteOrder();
     void throughTheTableFindsEveryEncodingAndShowsTheHit();
     void aBadWordIsToldAndNothingIsSearched();
+    void cancelStopsTheScan();
 
 private:
     std::unique_ptr<FindInDataDialog> makeDialog(FindInDataDialog::ConfirmOverwrite confirm = {});
@@ -203,6 +206,30 @@ void TestFindInDataDialog::aBadWordIsToldAndNothingIsSearched()
     search(*dialog, QStringLiteral("Po"));
     QVERIFY(dialog->status()->text().contains(QStringLiteral("at least three letters")));
     QCOMPARE(dialog->hitView()->model()->rowCount(), 0);
+}
+
+void TestFindInDataDialog::cancelStopsTheScan()
+{
+    // A sparse file of 2 GiB: the scan takes seconds, and only the pages it reaches are read.
+    const QString big = m_dir.filePath(QStringLiteral("big.bin"));
+    {
+        QFile file(big);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64{2} << 30));
+    }
+    m_data = big;
+    auto dialog = makeDialog();
+    QVERIFY(dialog);
+    QTest::keyClicks(dialog->wordField(), QStringLiteral("abc"));
+    QTest::mouseClick(dialog->findButton(), Qt::LeftButton);
+    QVERIFY(dialog->searching());
+    QVERIFY(dialog->cancelButton()->isEnabled());
+    QVERIFY(!dialog->findButton()->isEnabled());
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(!dialog->searching());
+    QCOMPARE(dialog->status()->text(), QStringLiteral("Cancelled: 0 hits so far."));
+    QVERIFY(dialog->progressBar()->value() < dialog->progressBar()->maximum());
+    QVERIFY(dialog->findButton()->isEnabled());
 }
 
 QTEST_MAIN(TestFindInDataDialog)
