@@ -1,14 +1,18 @@
 // libFuzzer target: the tabrix-cli commands that read files (decode, encode, dump, convert, check,
-// fill) and codepages, with any arguments, any table and any data or text file. Properties:
+// fill, relsearch, find) and codepages, with any arguments, any table and any data or text file.
+// Properties:
 // - nothing crashes, reads out of bounds, overflows or throws (ASan, UBSan);
 // - the exit status is one the command documents: 0, 2 for bad arguments or a file problem,
-//   3 (encode, convert, fill) when a character cannot be written, 1 (check) when it reports;
+//   3 (encode, convert, fill, relsearch --fill) when a character cannot be written, 1 (check) when
+//   it reports, 1 (relsearch, find) when nothing is found, 3 (find) for a text the table cannot
+//   write, 4 (relsearch --fill) when cells hold other texts;
 // - a command that does not succeed (check: that reports) leaves the folder as it was: no new
 //   file, the inputs unchanged.
 //
 // Input: bits 0-2 of byte 0 pick the command (0 decode, 1 encode, 2 dump, 3 convert, 4 check,
-// 5 fill, 6 codepages; 7 is unused: generate reads only a code page number, and writing a whole
-// code page each time would leave few executions for the readers); bytes 1-2 (little-endian) are
+// 5 fill, 6 codepages, 7 the searches: bit 3 picks relsearch (0) or find (1); generate is left out:
+// it reads only a code page number, and writing a whole code page each time would leave few
+// executions for the readers); bytes 1-2 (little-endian) are
 // the length of the table, which follows and is the file "t"; the 2 bytes after it give the
 // length of the file "d" that follows them; the rest is the arguments, separated by NUL bytes.
 // Every file lives in a folder of its own and the arguments may name no other: one holding a "/"
@@ -71,13 +75,16 @@ std::map<std::string, std::string> folderFiles(const fs::path& folder)
 
 struct Command {
     int (*run)(const tabrix::cli::Args&);
-    int problemStatus;   // the status besides 0 and 2 that the command may give, or 0
+    int problemStatus;   // the statuses besides 0 and 2 that the command may give, or 0
+    int otherStatus = 0;
+    int lastStatus = 0;
 };
 
 constexpr Command kCommands[] = {
     {tabrix::cli::decode, 0}, {tabrix::cli::encode, 3}, {tabrix::cli::dump, 0},      {tabrix::cli::convert, 3},
     {tabrix::cli::check, 1},  {tabrix::cli::fill, 3},   {tabrix::cli::codepages, 0},
 };
+constexpr Command kSearches[] = {{tabrix::cli::relsearch, 1, 3, 4}, {tabrix::cli::find, 1, 3}};
 
 } // namespace
 
@@ -90,9 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static std::ostringstream err;
     if (size < 1)
         return 0;
-    if ((data[0] & 7) >= std::size(kCommands))
-        return -1;
-    const Command& command = kCommands[data[0] & 7];
+    const Command& command = (data[0] & 7) == 7 ? kSearches[(data[0] >> 3) & 1] : kCommands[data[0] & 7];
     std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
     const std::string_view table = piece(input);
     const std::string_view file = piece(input);
@@ -127,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     err.str({});
     fs::current_path(workingFolder);
 
-    if (status != 0 && status != 2 && status != command.problemStatus)
+    if (status != 0 && status != 2 && status != command.problemStatus && status != command.otherStatus
+        && status != command.lastStatus)
         fail("unexpected exit status");
     if (status != 0 && folderFiles(folder) != before)
         fail("a failed command changed the folder");

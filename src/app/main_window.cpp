@@ -249,6 +249,7 @@ void TMainForm::buildMenus()
     tableMenu->addSeparator();
     CheckTableItem = tableMenu->addAction(QStringLiteral("Check Table..."), this, &TMainForm::CheckTableClick);
     TestOnFileItem = tableMenu->addAction(QStringLiteral("Test on File..."), this, &TMainForm::TestOnFileClick);
+    FindInDataItem = tableMenu->addAction(QStringLiteral("Find in Game Data..."), this, &TMainForm::FindInDataClick);
     KeptLinesItem = tableMenu->addAction(QStringLiteral("Kept Lines..."), this, &TMainForm::showKeptLines);
     KeptLinesItem->setEnabled(false);
     tableMenu->addSeparator();

@@ -43,6 +43,7 @@ namespace tabrix {
 class OpeningStatus;
 
 class CheckTableDialog;
+class FindInDataDialog;
 class FindBar;
 class KeptLinesDialog;
 class TableFileWatcher;
@@ -132,6 +133,7 @@ public slots: // handlers
     void AboutItemClick();
     void CheckTableClick();     // main_window_use.cpp
     void TestOnFileClick();
+    void FindInDataClick();
 
     // the grid's events and the Move buttons (main_window_grid.cpp)
     void GridImageMouseDown();
@@ -273,6 +275,7 @@ public: // controls, named as the commands and tests refer to them
     QAction* TestOnFileItem = nullptr;
     QAction* KeptLinesItem = nullptr;         // "Kept Lines..."
     QToolButton* KeptLinesButton = nullptr;   // the status bar's "12 kept lines", which opens them
+    QAction* FindInDataItem = nullptr;
     QAction* MoveLeft = nullptr;
     QAction* MoveRight = nullptr;
     QAction* MoveUp = nullptr;
@@ -401,6 +404,8 @@ private: // putting the table to work (main_window_use.cpp)
     void showFinding(int tab, int cell);
     QPointer<CheckTableDialog> m_checkDialog;
     QPointer<TestOnFileDialog> m_testDialog;
+    QPointer<FindInDataDialog> m_findDataDialog;
+    void showInTestOnFile(const QString& fileName, qulonglong offset);
 
 private: // TableObserver: the tab row, the selector and the memos follow the model
     void tabsAppended(int first, int count) override;

@@ -1,6 +1,7 @@
 #pragma once
 // The sub-commands of tabrix-cli. Each takes its own arguments (after the command name) and
-// returns the process exit status: 0 success, 2 bad arguments or a file problem.
+// returns the process exit status: 0 success, 2 bad arguments or a file problem (the searches: 1 when
+// nothing was found).
 
 #include <cstdint>
 #include <span>
@@ -32,6 +33,8 @@ extern const CommandHelp encodeHelp;
 extern const CommandHelp generateHelp;
 extern const CommandHelp checkHelp;
 extern const CommandHelp fillHelp;
+extern const CommandHelp relsearchHelp;
+extern const CommandHelp findHelp;
 
 int dump(const Args& args);
 int codepages(const Args& args);
@@ -41,6 +44,8 @@ int encode(const Args& args);
 int generate(const Args& args);
 int check(const Args& args);
 int fill(const Args& args);
+int relsearch(const Args& args);
+int find(const Args& args);
 
 // A code page number as typed on the command line: decimal, 0 to 65535.
 [[nodiscard]] bool parseCodePageArgument(const std::string& text, std::uint16_t& codePage);

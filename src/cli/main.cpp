@@ -32,6 +32,8 @@ const Command kCommands[] = {
     {"generate", tabrix::cli::generate, &tabrix::cli::generateHelp},
     {"check", tabrix::cli::check, &tabrix::cli::checkHelp},
     {"fill", tabrix::cli::fill, &tabrix::cli::fillHelp},
+    {"relsearch", tabrix::cli::relsearch, &tabrix::cli::relsearchHelp},
+    {"find", tabrix::cli::find, &tabrix::cli::findHelp},
 };
 
 bool isHelp(std::string_view arg)

@@ -252,7 +252,7 @@ int listTab(const TableModel& table, TableList list)
 
 class HistoryStep {
 public:
-    enum Kind { Cells, Typing, List, Tabs, Rename, Move, CodePage };
+    enum Kind { Cells, Typing, List, Tabs, Rename, Move, CodePage, Group };
 
     HistoryStep(std::u16string name, Kind kind) : m_name(std::move(name)), m_kind(kind) {}
     virtual ~HistoryStep() = default;
@@ -447,6 +447,40 @@ private:
     std::uint16_t m_after;
 };
 
+// The steps of one command that adds tabs and writes cells in several blocks, taken back and done
+// again together.
+class GroupStep final : public HistoryStep {
+public:
+    GroupStep(std::u16string name, std::vector<std::unique_ptr<HistoryStep>> steps)
+        : HistoryStep(std::move(name), Group), m_steps(std::move(steps))
+    {
+    }
+    StepPlace undo(TableModel& table) override
+    {
+        StepPlace place{table.currentTab(), {}};
+        for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step)
+            place = (*step)->undo(table);
+        return place;
+    }
+    StepPlace redo(TableModel& table) override
+    {
+        StepPlace place{table.currentTab(), {}};
+        for (auto& step : m_steps)
+            place = step->redo(table);
+        return place;
+    }
+    [[nodiscard]] std::size_t memoryBytes() const override
+    {
+        std::size_t bytes = sizeof(*this) + m_steps.capacity() * sizeof(m_steps[0]);
+        for (const auto& step : m_steps)
+            bytes += step->memoryBytes();
+        return bytes;
+    }
+
+private:
+    std::vector<std::unique_ptr<HistoryStep>> m_steps;
+};
+
 } // namespace
 
 // ---- the history -----------------------------------------------------------------------------------
@@ -522,6 +556,31 @@ HistoryStep* EditHistory::openTop(int kind)
         return nullptr;
     HistoryStep* top = m_steps.back().get();
     return top->kind() == kind ? top : nullptr;
+}
+
+void EditHistory::beginGroup()
+{
+    m_runOpen = false;
+    if (m_done < m_steps.size()) {   // the redo steps go now, so that the group's steps follow m_done
+        m_steps.resize(m_done);
+        if (m_saved > static_cast<std::ptrdiff_t>(m_done))
+            m_saved = -1;
+    }
+    m_groupStart = static_cast<std::ptrdiff_t>(m_done);
+}
+
+void EditHistory::endGroup(std::u16string name)
+{
+    const std::ptrdiff_t start = std::exchange(m_groupStart, -1);
+    m_runOpen = false;
+    if (start < 0 || static_cast<std::size_t>(start) >= m_steps.size())
+        return;
+    std::vector<std::unique_ptr<HistoryStep>> steps;
+    for (auto step = m_steps.begin() + start; step != m_steps.end(); ++step)
+        steps.push_back(std::move(*step));
+    m_steps.resize(static_cast<std::size_t>(start));
+    m_done = m_steps.size();
+    push(std::make_unique<GroupStep>(std::move(name), std::move(steps)));
 }
 
 void EditHistory::recordCells(std::u16string name, int grid, CellChanges changes, bool typing)

@@ -97,6 +97,10 @@ public: // recording what a command did
     // Tabs the command appended at the end from tab `first` on (a block, a range, a special tab).
     void recordAppendedTabs(std::u16string name, int first, int currentBefore, const TableModel& table);
     void recordRename(std::u16string name, int tab, std::u16string before, std::u16string after);
+    // The steps recorded between these two calls become one step named `name`: a command that
+    // adds tabs and writes cells of several blocks is undone as one.
+    void beginGroup();
+    void endGroup(std::u16string name);
     // The code page Save writes in (an index into the window's list of code pages).
     void recordCodePage(std::u16string name, std::uint16_t before, std::uint16_t after);
     // One tab moved; moves of the same tab one after another (a drag) join into one step.
@@ -110,6 +114,7 @@ private:
     std::size_t m_done = 0;         // steps done; those after are redo steps
     std::ptrdiff_t m_saved = 0;     // m_done when the table was saved, -1 when no longer reachable
     bool m_runOpen = false;
+    std::ptrdiff_t m_groupStart = -1;   // where the open group's steps begin, -1 when none is open
 
     friend TabCommandResult DeleteActive(TableModel&, EditHistory&);
     friend TabCommandResult DeleteAll(TableModel&, EditHistory&);

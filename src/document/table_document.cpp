@@ -269,6 +269,16 @@ CellSet TableDocument::changeCells(std::u16string_view step, int grid, const std
     return cells;
 }
 
+void TableDocument::changeAsOneStep(std::u16string_view step, const std::function<void()>& commands)
+{
+    m_history.beginGroup();
+    journal(JournalRecord("beginGroup"));
+    commands();
+    m_history.endGroup(std::u16string(step));
+    journal(JournalRecord("endGroup").text("step", step));
+    changed();
+}
+
 void TableDocument::setList(TableList list, std::u16string text, std::u16string_view step, bool join)
 {
     std::u16string before = listText(m_table, list);
@@ -489,12 +499,19 @@ bool TableDocument::recover(const FoundJournal& found, Recovered& result, std::s
     }
     setCodePageIndexQuietly(base.codePageIndex);
 
+    bool groupOpen = false;   // a group the journal was cut inside of is closed as it stands
     for (const nlohmann::json& record : records.steps) {
         if (!replay(record)) {
             result.lost = records.steps.size() - result.steps;
             break;
         }
+        const auto what = record.find("do");
+        groupOpen = *what == "beginGroup" ? true : *what == "endGroup" ? false : groupOpen;
         ++result.steps;
+    }
+    if (groupOpen) {
+        m_history.endGroup(u"Recovered Changes");
+        journal(JournalRecord("endGroup").text("step", u"Recovered Changes"));
     }
     result.lost += records.lost;
     if (result.steps > 0 || result.ontoCopy)
@@ -546,6 +563,18 @@ bool TableDocument::replay(const nlohmann::json& record)
         }
         if (what == "endRun") {
             endRun();
+            return true;
+        }
+        if (what == "beginGroup") {
+            m_history.beginGroup();
+            journal(JournalRecord("beginGroup"));
+            return true;
+        }
+        if (what == "endGroup") {
+            const std::u16string step = text("step");
+            m_history.endGroup(step);
+            journal(JournalRecord("endGroup").text("step", step));
+            changed();
             return true;
         }
         // A tab command, on the tab that was current when it was given.

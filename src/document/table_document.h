@@ -128,6 +128,9 @@ public: // changes
     // before it). Returns the cells that changed.
     CellSet changeCells(std::u16string_view step, int grid, const std::function<void(TGrid&)>& command,
                         bool typing = false);
+    // The changes `commands` makes through this document (tabs added, cells of several blocks)
+    // as one step named `step`.
+    void changeAsOneStep(std::u16string_view step, const std::function<void()>& commands);
     // A list's new text; `join` lets consecutive edits of one list make one step.
     void setList(TableList list, std::u16string text, std::u16string_view step, bool join);
     // The code page Save writes in, as a step when the table has tabs.

@@ -45,7 +45,8 @@ TEST(CliHelp, ProgramHelpListsEveryCommand)
         EXPECT_EQ(r.status, 0) << spelling;
         EXPECT_EQ(r.err, "");
         EXPECT_TRUE(r.out.starts_with("usage: tabrix-cli COMMAND")) << r.out;
-        for (const char* command : {"dump", "codepages", "convert", "decode", "encode", "generate", "check", "fill"})
+        for (const char* command :
+             {"dump", "codepages", "convert", "decode", "encode", "generate", "check", "fill", "relsearch", "find"})
             EXPECT_NE(r.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
     }
 }

@@ -87,6 +87,10 @@ TEST_F(RecoveryJournalTest, EveryKindOfChangeIsMadeAgain)
     document.setCurrentTab(0);
     EXPECT_TRUE(document.dragTab(2).changed);
     document.setCodePageIndex(7);
+    document.changeAsOneStep(u"Fill Table From Hit", [&] {
+        EXPECT_TRUE(document.addTableBlocks({u"A0", u"", false}).changed);
+        EditCell(document, document.table().GridOfTab(document.table().tabCount() - 1), 0x10, u"q");
+    });
     (void)document.undo();
     (void)document.undo();
     (void)document.redo();
