@@ -190,6 +190,7 @@ void TMainForm::ShowActiveTab(bool syncSelector)
     EmptyCellBox->setVisible(extra);
     OtherMemo->setVisible(extra);
     UpdateCellInfo(GridImage->CSC());
+    EditPaste1Update();
     // Another block shown: a run of typing ends.
     if (GridImage->CurGrid() != m_shownGrid)
         m_document.endRun();

@@ -3,6 +3,7 @@
 // and, when the table's codes fall into far fewer blocks read in the other byte order, a button
 // that reopens it so. The window decides nothing here: the byte order stays the user's setting.
 
+#include "app/elided_label.h"
 #include "text/encoding_detection.h"
 #include "use/byte_order.h"
 
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <optional>
 
-class QLabel;
 class QPushButton;
 
 namespace tabrix {
@@ -28,7 +28,7 @@ public:
                     std::optional<ByteOrderBlocks> blocks, bool littleEndian);
     void clear();
 
-    QLabel* CodePageText = nullptr;
+    ElidedLabel* CodePageText = nullptr;   // cut at its end in a narrow window
     QPushButton* ReopenButton = nullptr;   // "Reopen as Little-endian" or "Reopen as Big-endian"; why in its tip
 
 signals:

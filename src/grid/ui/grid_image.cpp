@@ -506,6 +506,11 @@ QString TGridImage::GetText() const
     return cellText(block(), m_selection.CSC);
 }
 
+bool TGridImage::editorChangesCell() const
+{
+    return m_editing && m_gridEdit && m_gridEdit->text() != cellText(block(), m_selection.LSC);
+}
+
 MoveOutcome TGridImage::MoveSelectedCells(int n)
 {
     if (!block() || n < 0 || n > 3)

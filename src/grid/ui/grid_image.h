@@ -68,6 +68,8 @@ public: // editing
     [[nodiscard]] bool Editing() const { return m_editing; }
     [[nodiscard]] TGridEdit* GridEdit() const { return m_gridEdit; }
     [[nodiscard]] QString GetText() const;
+    // The open editor holds another text than its cell: closing it now would change the cell.
+    [[nodiscard]] bool editorChangesCell() const;
     // Moves the selected cells one place: 0 left, 1 right, 2 up, 3 down.
     MoveOutcome MoveSelectedCells(int n);
 
