@@ -377,7 +377,6 @@ void TMainForm::clearCells(std::u16string_view step)
         GridImage->GridEdit()->del();
         return;
     }
-    // Even with nothing selected: a Cut is a change the user asked for.
     ClearCells(m_document, GridImage->selection(), shownGrid(), step);
     finishCellCommand();
 }

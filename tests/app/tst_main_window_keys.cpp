@@ -1,6 +1,6 @@
 // Keys in the main window do what they say: Enter presses the focused button, Cut and Copy are
-// enabled only when there is something selected to take, and keys that change nothing leave the
-// table unmodified.
+// enabled only when there is something selected to take, and keys that change nothing (in the
+// lists, the cell editor, on the grid) leave the table unmodified.
 
 #include "app/main_window.h"
 #include "app/tab_row.h"
@@ -225,6 +225,7 @@ void TestMainWindowKeys::keysThatChangeNothingLeaveTheTableUnmodified_data()
     QTest::newRow("a key the Extra List's codes refuse") << 3 << "OtherMemo" << false << int(Qt::Key_X);
     QTest::newRow("Delete at the end of the Extra List") << 3 << "OtherMemo" << true << int(Qt::Key_Delete);
     QTest::newRow("Esc in the cell editor") << 1 << "GridEdit" << true << int(Qt::Key_Escape);
+    QTest::newRow("Delete on an empty cell") << 1 << "Grid" << true << int(Qt::Key_Delete);
 }
 
 void TestMainWindowKeys::keysThatChangeNothingLeaveTheTableUnmodified()
@@ -241,6 +242,9 @@ void TestMainWindowKeys::keysThatChangeNothingLeaveTheTableUnmodified()
         QTest::keyClick(window.GridImage, Qt::Key_Return);   // opens the editor on "X"
         QVERIFY(window.GridImage->Editing());
         target = window.GridImage->GridEdit();
+    } else if (field == "Grid") {
+        clickCell(window, 0x50);
+        target = window.GridImage;
     } else {
         QPlainTextEdit* memo = field == "Memorazr" ? window.Memorazr
                              : field == "Memookon" ? window.Memookon : window.OtherMemo;
@@ -248,16 +252,18 @@ void TestMainWindowKeys::keysThatChangeNothingLeaveTheTableUnmodified()
         QTest::keyClick(memo, atEnd ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier);
         target = memo;
     }
-    const QString before = window.GridImage->Editing() ? QString() : qobject_cast<QPlainTextEdit*>(target)->toPlainText();
+    auto* memo = qobject_cast<QPlainTextEdit*>(target);
+    const QString before = memo ? memo->toPlainText() : QString();
     QTest::keyClick(target, Qt::Key(key));
     QVERIFY(!markedModified(window));
     if (window.GridImage->Editing()) {
         QTest::keyClick(target, Qt::Key_Return);   // closes the editor with the text unchanged
         QVERIFY(!window.GridImage->Editing());
         QCOMPARE(window.table().grid(1).cell(0x40), u"X");
-    } else {
-        QCOMPARE(qobject_cast<QPlainTextEdit*>(target)->toPlainText(), before);
+    } else if (memo) {
+        QCOMPARE(memo->toPlainText(), before);
     }
+    QVERIFY(!window.document().history().canUndo());
     QVERIFY(!markedModified(window));
     QCOMPARE(window.windowTitle(), QStringLiteral("Tabrix - [t.tbl]"));
 
