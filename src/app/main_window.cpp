@@ -124,6 +124,8 @@ TMainForm::TMainForm(MainFormSetup setup)
     HideButton = new FoldHandle(m_body);
     HideButton->setObjectName(QStringLiteral("HideButton"));
     HideButton->setText(QStringLiteral("◄"));
+    // The arrow is no word: a screen reader says what the handle does.
+    HideButton->setAccessibleName(QStringLiteral("Fold the left panel away"));
     HideButton->setCursor(Qt::PointingHandCursor);
     // Reached with Tab, not taken by a click: the grid keeps the focus while the panel folds.
     HideButton->setFocusPolicy(Qt::TabFocus);
@@ -175,7 +177,6 @@ TMainForm::TMainForm(MainFormSetup setup)
     notes->setContentsMargins(0, 0, 0, 0);
     m_ignoredLinesText = new ElidedLabel(ElidedLabel::Cut::AtEnd, m_readingNotes);
     m_ignoredLinesText->setObjectName(QStringLiteral("IgnoredLinesLabel"));
-    m_ignoredLinesText->setAccessibleName(QStringLiteral("Lines not kept"));
     m_ignoredLinesText->hide();
     notes->addWidget(m_ignoredLinesText);
     m_openingStatus = new OpeningStatus(m_readingNotes);
@@ -384,9 +385,14 @@ QWidget* TMainForm::buildLeftPanel()
     FillButton->setEnabled(false);
     auto* fill = new QGridLayout(fillBox);
     fill->addWidget(FillEdit, 0, 0, 1, 3);
-    fill->addWidget(new QLabel(QStringLiteral("Number of characters in a cell:"), fillBox), 1, 0, 1, 2);
+    // The fields are named by their labels (the buddy relation), as screen readers read them.
+    auto* countLabel = new QLabel(QStringLiteral("Number of characters in a cell:"), fillBox);
+    countLabel->setBuddy(NumOfCharsEdit);
+    fill->addWidget(countLabel, 1, 0, 1, 2);
     fill->addWidget(NumOfCharsEdit, 1, 2);
-    fill->addWidget(new QLabel(QStringLiteral("Use this character as an empty one:"), fillBox), 2, 0, 1, 2);
+    auto* spaceLabel = new QLabel(QStringLiteral("Use this character as an empty one:"), fillBox);
+    spaceLabel->setBuddy(Space);
+    fill->addWidget(spaceLabel, 2, 0, 1, 2);
     fill->addWidget(Space, 2, 2);
     fill->addWidget(new QLabel(QStringLiteral("Final cell:"), fillBox), 3, 0);
     fill->addWidget(FinalCellValueLabel, 3, 1);
@@ -672,6 +678,7 @@ void TMainForm::HideButtonClick()
     LeftPanel->show();
     m_folded = false;
     HideButton->setText(QStringLiteral("◄"));
+    HideButton->setAccessibleName(QStringLiteral("Fold the left panel away"));
     ApplyCellWidth();
 }
 
@@ -680,6 +687,7 @@ void TMainForm::CollapseLeftPanel()
     LeftPanel->hide();
     m_folded = true;
     HideButton->setText(QStringLiteral("►"));
+    HideButton->setAccessibleName(QStringLiteral("Show the left panel"));
     ApplyCellWidth();
 }
 

@@ -42,24 +42,22 @@ void TMainForm::wireGrid()
     nameFieldsForAccessibility();
 }
 
+// Fields without a label of their own take the name of their group; labels are never named, so
+// that a screen reader reads what they show.
 void TMainForm::nameFieldsForAccessibility()
 {
     const auto name = [](QWidget* field, const char* text) { field->setAccessibleName(QString::fromUtf8(text)); };
     name(FillEdit, "Characters to fill the cells");
-    name(NumOfCharsEdit, "Number of characters in a cell:");
-    name(Space, "Use this character as an empty one:");
     name(FirstValue, "Type of the hexadecimal codes: first");
     name(SecondValue, "Type of the hexadecimal codes: second");
     name(SelectTab, "Selecting the tab");
+    name(SelectTab->lineEdit(), "Selecting the tab");
     name(Memookon, "String Terminators");
     name(Memorazr, "CRLF Codes");
     name(OtherMemo, "Extra List");
     name(FirstC, "Empty cells: first");
     name(SecondC, "Empty cells: second");
     name(TrackBar1, "Cell width");
-    name(HexValueLabel, "Code of the current cell");
-    name(TextValueLabel, "Text of the current cell");
-    name(FinalCellValueLabel, "Final cell:");
     name(TabControl, "Tabs");
 }
 

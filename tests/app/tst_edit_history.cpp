@@ -209,7 +209,7 @@ void TestEditHistory::controlsHaveAccessibleNames()
     }
     FindBar* bar = m_window->FindPanel;
     for (QWidget* control : {static_cast<QWidget*>(bar->FindEdit), static_cast<QWidget*>(bar->PreviousButton),
-                             static_cast<QWidget*>(bar->NextButton), static_cast<QWidget*>(bar->CountLabel),
+                             static_cast<QWidget*>(bar->NextButton),
                              static_cast<QWidget*>(bar->CodeEdit), static_cast<QWidget*>(bar->CloseButton)})
         QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
     QCOMPARE(bar->WholeCellBox->text(), QStringLiteral("Match whole cell"));

@@ -36,7 +36,6 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent)
     PreviousButton = barButton(this, QStringLiteral("▲"), QStringLiteral("Previous (Shift+F3)"));
     NextButton = barButton(this, QStringLiteral("▼"), QStringLiteral("Next (F3)"));
     CountLabel = new QLabel(this);
-    CountLabel->setAccessibleName(QStringLiteral("Matches"));
     CountLabel->setMinimumWidth(CountLabel->fontMetrics().horizontalAdvance(QStringLiteral("00000 of 00000")));
     auto* codeLabel = new QLabel(QStringLiteral("Go to code:"), this);
     CodeEdit = new QLineEdit(this);

@@ -1,0 +1,203 @@
+"""The editor as a screen reader finds it on the accessibility bus: the read-out's labels, the
+grid as a table with its current cell, the tab row's page tabs, and where Tab takes the focus.
+Run by run-bus-test, which provides the display and the buses: read_window.py EDITOR TABLE."""
+
+import os
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+# X keysyms of the keys pressed.
+TAB, RIGHT, PAGE_DOWN = 0xFF09, 0xFF53, 0xFF56
+CONTROL_MASK = 1 << 2
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what)
+    if not condition:
+        failures.append(what)
+
+
+def settle(seconds=0.4):
+    time.sleep(seconds)
+
+
+def find_application(name, timeout=30):
+    end = time.time() + timeout
+    while time.time() < end:
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None and app.get_name() == name and app.get_child_count() > 0:
+                return app
+        time.sleep(0.2)
+    return None
+
+
+def children(node):
+    return [c for c in (node.get_child_at_index(i) for i in range(node.get_child_count())) if c is not None]
+
+
+def find(node, role, name=None, skip=("menu bar", "table")):
+    """The first node below `node` with this role (and name), depth first."""
+    for child in children(node):
+        if child.get_role_name() == role and (name is None or child.get_name() == name):
+            return child
+        if child.get_role_name() not in skip:
+            found = find(child, role, name, skip)
+            if found is not None:
+                return found
+    return None
+
+
+def focused(node):
+    """The deepest node below `node` in the focused state, or None."""
+    for child in children(node):
+        if child.get_role_name() == "menu bar":
+            continue
+        if child.get_state_set().contains(Atspi.StateType.FOCUSED):
+            if child.get_role_name() == "table":
+                for cell in children(child):
+                    if cell.get_state_set().contains(Atspi.StateType.FOCUSED):
+                        return cell
+            deeper = focused(child)
+            return deeper if deeper is not None else child
+        if child.get_role_name() not in ("table", "page tab list") or child.get_state_set().contains(
+            Atspi.StateType.SHOWING
+        ):
+            deeper = focused(child)
+            if deeper is not None:
+                return deeper
+    return None
+
+
+def describe(node):
+    return "%s %r" % (node.get_role_name(), node.get_name()) if node is not None else "nothing"
+
+
+def press(keysym, modifiers=0):
+    if modifiers:
+        Atspi.generate_keyboard_event(modifiers, None, Atspi.KeySynthType.LOCKMODIFIERS)
+    Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.SYM)
+    if modifiers:
+        Atspi.generate_keyboard_event(modifiers, None, Atspi.KeySynthType.UNLOCKMODIFIERS)
+    settle()
+
+
+def click(node):
+    box = node.get_extents(Atspi.CoordType.SCREEN)
+    Atspi.generate_mouse_event(box.x + box.width // 2, box.y + box.height // 2, "b1c")
+    settle()
+
+
+def label_texts(panel):
+    return [c.get_name() for c in children(panel) if c.get_role_name() == "label"]
+
+
+def main(editor, table):
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    process = subprocess.Popen([editor, table], env=env)
+    try:
+        app = find_application("Tabrix")
+        check(app is not None, "the editor is on the accessibility bus")
+        if app is None:
+            return
+        frame = children(app)[0]
+        settle(1.0)
+
+        # Fields are named by their labels; labels say what they show.
+        check(find(frame, "text", "Number of characters in a cell:") is not None,
+              "the count field is named by its label")
+        selector = find(frame, "combo box")
+        check(selector is not None and find(selector, "text", "Selecting the tab") is not None,
+              "the selector's edit is named")
+
+        # The tab row: a list of page tabs, the current one selected.
+        tab_list = find(frame, "page tab list")
+        check(tab_list is not None, "the tab row is a page tab list")
+        tabs = [c for c in children(tab_list)] if tab_list is not None else []
+        page_tabs = [c for c in tabs if c.get_role_name() == "page tab"]
+        check([t.get_name() for t in page_tabs] == ["**", "81**", "Lexmora Codes"],
+              "its page tabs are named by their captions: %s" % [t.get_name() for t in page_tabs])
+        check(bool(page_tabs) and page_tabs[0].get_state_set().contains(Atspi.StateType.SELECTED),
+              "the current tab is selected")
+
+        # The grid: a table of 16 by 16 cells named by code and text, with headers 0 to F.
+        grid = find(frame, "table", "Cells", skip=("menu bar",))
+        check(grid is not None, "the grid is a table named Cells")
+        if grid is None:
+            return
+        check((grid.get_n_rows(), grid.get_n_columns()) == (16, 16), "the table has 16 rows and 16 columns")
+        cell41 = grid.get_accessible_at(4, 1)
+        check(cell41 is not None and cell41.get_name() == "41 A", "cell 41 reads %s" % describe(cell41))
+        empty = grid.get_accessible_at(4, 3)
+        check(empty is not None and empty.get_name() == "43 empty", "cell 43 reads %s" % describe(empty))
+        header = grid.get_column_header(1)
+        check(header is not None and header.get_name() == "1", "column 1's header reads %s" % describe(header))
+        header = grid.get_row_header(4)
+        check(header is not None and header.get_name() == "4", "row 4's header reads %s" % describe(header))
+
+        # A click on cell 41: it becomes the focused cell and the read-out shows its table line.
+        click(cell41)
+        now = focused(frame)
+        check(now is not None and now.get_name() == "41 A", "the clicked cell is focused: %s" % describe(now))
+        check(cell41.get_state_set().contains(Atspi.StateType.SELECTED), "the clicked cell is selected")
+        readout = find(frame, "panel", "Contents of the current cell")
+        check(readout is not None and label_texts(readout) == ["41=", "A"],
+              "the read-out says %s" % (label_texts(readout) if readout else None))
+        press(RIGHT)
+        now = focused(frame)
+        check(now is not None and now.get_name() == "42 B", "Right moves the focused cell: %s" % describe(now))
+        check(readout is not None and label_texts(readout) == ["42=", "B"],
+              "the read-out follows: %s" % (label_texts(readout) if readout else None))
+
+        # Ctrl+PageDown goes to the next tab from anywhere in the window.
+        press(PAGE_DOWN, CONTROL_MASK)
+        check(len(page_tabs) > 1 and page_tabs[1].get_state_set().contains(Atspi.StateType.SELECTED),
+              "Ctrl+PageDown selects the next tab")
+
+        # Tab goes round every control: the tab row and the grid included, in the order they stand.
+        fill = find(frame, "text", "Characters to fill the cells")
+        Atspi.Component.grab_focus(fill)
+        settle()
+        order = []
+        for _ in range(40):
+            press(TAB)
+            now = focused(frame)
+            order.append((now.get_role_name(), now.get_name()) if now is not None else ("nothing", ""))
+            if order[-1] == ("text", "Characters to fill the cells"):
+                break
+        # Shown and folded, the handle says what it does, not what it looks like.
+        check(("push button", "Fold the left panel away") in order, "the fold handle is named by what it does")
+        print("Tab order: " + ", ".join("%s %r" % step for step in order))
+        roles = [role for role, _ in order]
+        names = [name for _, name in order]
+        check(order[-1] == ("text", "Characters to fill the cells"), "Tab comes round to where it began")
+        check("nothing" not in roles, "Tab always leaves the focus on a control")
+        check("page tab" in roles, "Tab reaches the tab row")
+        check(any(role == "table cell" for role in roles), "Tab reaches the grid")
+        check("slider" in roles, "Tab reaches the cell width")
+        if "page tab" in roles and "slider" in roles:
+            code_page = next((i for i, n in enumerate(names) if n.startswith("Code page")), -1)
+            check(code_page < roles.index("page tab") < roles.index("slider"),
+                  "the tab row comes after the left panel and before the cell width")
+        check(all(name for role, name in order if role != "page tab"), "every control Tab reaches is named")
+    finally:
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+    print("%d failed" % len(failures) if failures else "all passed")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2])
+    sys.exit(1 if failures else 0)
