@@ -13,7 +13,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 # X keysyms of the keys pressed.
-TAB, RIGHT, PAGE_DOWN = 0xFF09, 0xFF53, 0xFF56
+TAB, RIGHT, PAGE_DOWN, RETURN, ESCAPE, KEY_F = 0xFF09, 0xFF53, 0xFF56, 0xFF0D, 0xFF1B, 0x66
 CONTROL_MASK = 1 << 2
 
 failures = []
@@ -57,24 +57,24 @@ def find(node, role, name=None, skip=("menu bar", "table")):
     return None
 
 
+def has(node, state):
+    return node.get_state_set().contains(state)
+
+
 def focused(node):
-    """The deepest node below `node` in the focused state, or None."""
+    """The deepest node below `node` in the focused state, or None. The items of a list or a table
+    count only while their view has the focus: a view keeps its current item marked focused."""
     for child in children(node):
-        if child.get_role_name() == "menu bar":
+        role = child.get_role_name()
+        if role == "menu bar" or not has(child, Atspi.StateType.SHOWING):
             continue
-        if child.get_state_set().contains(Atspi.StateType.FOCUSED):
-            if child.get_role_name() == "table":
-                for cell in children(child):
-                    if cell.get_state_set().contains(Atspi.StateType.FOCUSED):
-                        return cell
-            deeper = focused(child)
-            return deeper if deeper is not None else child
-        if child.get_role_name() not in ("table", "page tab list") or child.get_state_set().contains(
-            Atspi.StateType.SHOWING
-        ):
-            deeper = focused(child)
-            if deeper is not None:
-                return deeper
+        if role in ("table", "list", "tree", "tree table") and not has(child, Atspi.StateType.FOCUSED):
+            continue
+        deeper = focused(child)
+        if deeper is not None:
+            return deeper
+        if has(child, Atspi.StateType.FOCUSED):
+            return child
     return None
 
 
@@ -95,6 +95,33 @@ def click(node):
     box = node.get_extents(Atspi.CoordType.SCREEN)
     Atspi.generate_mouse_event(box.x + box.width // 2, box.y + box.height // 2, "b1c")
     settle()
+
+
+def tab_round(root, limit=40):
+    """Presses Tab until the focus is back where it began: the (role, name) of each stop."""
+    start = focused(root)
+    start = (start.get_role_name(), start.get_name()) if start is not None else None
+    order = []
+    for _ in range(limit):
+        press(TAB)
+        now = focused(root)
+        order.append((now.get_role_name(), now.get_name()) if now is not None else ("nothing", ""))
+        if order[-1] == start:
+            break
+    print("Tab order: " + ", ".join("%s %r" % step for step in order))
+    return start, order
+
+
+def top_level(app, role, name, shown=True, timeout=10):
+    """The window of that role and name once it is shown (or hidden, `shown` False)."""
+    end = time.time() + timeout
+    while time.time() < end:
+        for window in children(app):
+            if window.get_role_name() == role and window.get_name() == name:
+                if has(window, Atspi.StateType.SHOWING) == shown:
+                    return window
+        time.sleep(0.2)
+    return None
 
 
 def label_texts(panel):
@@ -167,16 +194,8 @@ def main(editor, table):
         fill = find(frame, "text", "Characters to fill the cells")
         Atspi.Component.grab_focus(fill)
         settle()
-        order = []
-        for _ in range(40):
-            press(TAB)
-            now = focused(frame)
-            order.append((now.get_role_name(), now.get_name()) if now is not None else ("nothing", ""))
-            if order[-1] == ("text", "Characters to fill the cells"):
-                break
-        # Shown and folded, the handle says what it does, not what it looks like.
+        _, order = tab_round(frame)
         check(("push button", "Fold the left panel away") in order, "the fold handle is named by what it does")
-        print("Tab order: " + ", ".join("%s %r" % step for step in order))
         roles = [role for role, _ in order]
         names = [name for _, name in order]
         check(order[-1] == ("text", "Characters to fill the cells"), "Tab comes round to where it began")
@@ -189,6 +208,36 @@ def main(editor, table):
             check(code_page < roles.index("page tab") < roles.index("slider"),
                   "the tab row comes after the left panel and before the cell width")
         check(all(name for role, name in order if role != "page tab"), "every control Tab reaches is named")
+
+        # The find bar: Ctrl+F opens it at its field; Tab goes through it and on; Esc closes it.
+        press(KEY_F, CONTROL_MASK)
+        now = focused(frame)
+        check(now is not None and (now.get_role_name(), now.get_name()) == ("text", "Find"),
+              "Ctrl+F puts the focus in the find bar's field: %s" % describe(now))
+        start, order = tab_round(frame, limit=60)
+        check(order[-1] == start, "Tab comes round the window with the find bar open")
+        for control in [("check box", "Match whole cell"), ("push button", "Next (F3)"),
+                        ("text", "Go to code:"), ("push button", "Close the find bar (Esc)")]:
+            check(control in order, "Tab reaches the find bar's %s %r" % control)
+        check(all(name for role, name in order if role != "page tab"), "every control of the find bar is named")
+        press(ESCAPE)
+
+        # The code page dialog, opened with Enter on its button, is worked from the keyboard alone.
+        button = find(find(frame, "panel", "Code page"), "push button")
+        Atspi.Component.grab_focus(button)
+        settle()
+        press(RETURN)
+        dialog = top_level(app, "dialog", "Set Code Page")
+        check(dialog is not None, "Enter on the code page button opens its dialog")
+        if dialog is not None:
+            start, order = tab_round(dialog)
+            check(order[-1] == start and "nothing" not in [r for r, _ in order],
+                  "Tab goes round the dialog's controls")
+            check(any(role == "list item" for role, _ in order), "Tab reaches the list of code pages")
+            check(("push button", "OK") in order and ("push button", "Cancel") in order, "Tab reaches OK and Cancel")
+            check(all(name for _, name in order), "every control of the dialog is named")
+            press(ESCAPE)
+            check(top_level(app, "dialog", "Set Code Page", shown=False) is not None, "Esc closes the dialog")
     finally:
         process.terminate()
         try:

@@ -40,7 +40,6 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent)
     auto* codeLabel = new QLabel(QStringLiteral("Go to code:"), this);
     CodeEdit = new QLineEdit(this);
     CodeEdit->setObjectName(QStringLiteral("CodeEdit"));
-    CodeEdit->setAccessibleName(QStringLiteral("Go to code"));
     CodeEdit->setPlaceholderText(QStringLiteral("8140"));
     CodeEdit->setMaxLength(17);   // eight bytes and "="
     CodeEdit->setFixedWidth(CodeEdit->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
