@@ -61,20 +61,27 @@ def has(node, state):
     return node.get_state_set().contains(state)
 
 
+CONTAINERS = ("table", "list", "tree", "tree table", "page tab list")
+
+
 def focused(node):
-    """The deepest node below `node` in the focused state, or None. The items of a list or a table
-    count only while their view has the focus: a view keeps its current item marked focused."""
+    """The control below `node` that has the focus, or None: for a table, a list or the page tab
+    list, its focused item. A view's items count only while the view has the focus (a view keeps
+    its current item marked focused), and a control's own parts (a text view's viewport) do not."""
     for child in children(node):
         role = child.get_role_name()
         if role == "menu bar" or not has(child, Atspi.StateType.SHOWING):
             continue
-        if role in ("table", "list", "tree", "tree table") and not has(child, Atspi.StateType.FOCUSED):
+        if has(child, Atspi.StateType.FOCUSED):
+            if role in CONTAINERS:
+                item = next((c for c in children(child) if has(c, Atspi.StateType.FOCUSED)), None)
+                return item if item is not None else child
+            return child
+        if role in CONTAINERS[:-1]:
             continue
         deeper = focused(child)
         if deeper is not None:
             return deeper
-        if has(child, Atspi.StateType.FOCUSED):
-            return child
     return None
 
 
@@ -238,6 +245,22 @@ def main(editor, table):
             check(all(name for _, name in order), "every control of the dialog is named")
             press(ESCAPE)
             check(top_level(app, "dialog", "Set Code Page", shown=False) is not None, "Esc closes the dialog")
+
+        # "Check Table..." and "Test on File..." from the menu: Tab goes round each, every control
+        # named, and Esc closes it.
+        for item, title in [("Check Table...", "Check Table"), ("Test on File...", "Test on File")]:
+            menu_item = find(frame, "menu item", item, skip=())
+            Atspi.Action.do_action(menu_item, 0)
+            dialog = top_level(app, "dialog", title)
+            check(dialog is not None, "%r opens its dialog" % item)
+            if dialog is None:
+                continue
+            settle(1.0)
+            start, order = tab_round(dialog)
+            check(start is not None and order[-1] == start, "Tab goes round %r" % title)
+            check(all(name for _, name in order), "every control of %r that Tab reaches is named" % title)
+            press(ESCAPE)
+            check(top_level(app, "dialog", title, shown=False) is not None, "Esc closes %r" % title)
     finally:
         process.terminate()
         try:
