@@ -60,6 +60,7 @@ private slots:
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void tabReachesTheFoldHandle();
+    void tabIntoTheGridLetsTheKeyboardType();
     void cutAndCopyFollowTheSelection();
     void fieldMenusOfferCutAndCopyForASelection();
     void keysThatChangeNothingLeaveTheTableUnmodified_data();
@@ -132,6 +133,28 @@ void TestMainWindowKeys::tabReachesTheFoldHandle()
     clickInto(m_window->FillEdit);
     QTest::mouseClick(m_window->HideButton, Qt::LeftButton);
     QVERIFY(m_window->leftPanelFolded());
+}
+
+void TestMainWindowKeys::tabIntoTheGridLetsTheKeyboardType()
+{
+    TMainForm& window = *m_window;
+    QCOMPARE(window.GridImage->GetSelectionState(), TVesperGridState::gsNone);
+    window.TabControl->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window.TabControl, Qt::Key_Tab);
+    QVERIFY(window.GridImage->hasFocus());
+    QCOMPARE(window.GridImage->GetSelectionState(), TVesperGridState::gsOneCell);
+    const int cell = window.GridImage->CSC();
+    QCOMPARE(window.HexValueLabel->text(), QStringLiteral("%1=").arg(cell, 2, 16, QLatin1Char('0')).toUpper());
+    QTest::keyClicks(window.GridImage, QStringLiteral("z"));
+    QCOMPARE(window.table().grid(0).cell(cell), u"z");
+    // Ctrl+PageDown goes to the next tab from the grid, and on to the lists.
+    QTest::keyClick(window.GridImage, Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(window.table().currentTab(), 1);
+    QTest::keyClick(window.GridImage, Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(window.table().currentTab(), 2);
+    QVERIFY(window.Memorazr->isVisible());
+    QTest::keyClick(window.TabControl, Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(window.table().currentTab(), 1);
 }
 
 void TestMainWindowKeys::cutAndCopyFollowTheSelection()

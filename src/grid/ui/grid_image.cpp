@@ -398,7 +398,18 @@ void TGridImage::typeText(const QString& text, bool ctrl)
 void TGridImage::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    // Reached with Tab while nothing is selected, the grid selects its current cell: typing needs
+    // one selected cell, and the arrow keys alone would leave two.
+    const bool byKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    const bool selectCurrent = byKeyboard && !m_editing && block() && isCell(m_selection.CSC)
+                            && GetSelectionState() == TVesperGridState::gsNone;
+    if (selectCurrent) {
+        m_selection.setRealSelected(m_selection.CSC, true);
+        m_selection.LSC = m_selection.CSC;
+    }
     focusChanged();
+    if (selectCurrent)
+        emit OnKeySelect();
     if (!m_editing && block()) {
         m_announcedCell = m_selection.CSC;
         announceCurrentCell(this, m_announcedCell);
