@@ -217,7 +217,8 @@ TMainForm::~TMainForm()
 
 void TMainForm::buildMenus()
 {
-    QMenu* tableMenu = menuBar()->addMenu(QStringLiteral("Table"));
+    // Alt and the underlined letter open each menu from the keyboard.
+    QMenu* tableMenu = menuBar()->addMenu(QStringLiteral("&Table"));
     FileNewItem = tableMenu->addAction(QStringLiteral("&New"), this, &TMainForm::FileNewItemClick);
     FileNewItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     FileNewItem->setToolTip(QStringLiteral("New"));
@@ -242,7 +243,7 @@ void TMainForm::buildMenus()
     for (QAction* action : {FileNewItem, FileSaveItem, FileSaveAsItem, Reload})
         action->setEnabled(false);
 
-    QMenu* editMenu = menuBar()->addMenu(QStringLiteral("Edit"));
+    QMenu* editMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
     UndoItem = editMenu->addAction(QStringLiteral("Undo"));
     RedoItem = editMenu->addAction(QStringLiteral("Redo"));
     editMenu->addSeparator();
@@ -255,7 +256,7 @@ void TMainForm::buildMenus()
     FindPreviousItem = editMenu->addAction(QStringLiteral("Find Previous"));
     GoToCodeItem = editMenu->addAction(QStringLiteral("Go to Code..."));
 
-    QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
+    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     addHeading(options, "Table Opening");
     N14 = options->addAction(QStringLiteral("Use Selected Code Page"));
     N14->setCheckable(true);
@@ -304,7 +305,7 @@ void TMainForm::buildMenus()
     MenuWithPositionsCtrl = addRadio(ctrlKeys, m_ctrlKeysGroup, "With Positions");
     MenuAsArrayCtrl->setChecked(true);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     AboutItem = help->addAction(QStringLiteral("About..."), this, &TMainForm::AboutItemClick);
 }
 

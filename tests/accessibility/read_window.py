@@ -13,8 +13,8 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 # X keysyms of the keys pressed.
-TAB, RIGHT, PAGE_DOWN, RETURN, ESCAPE, KEY_F = 0xFF09, 0xFF53, 0xFF56, 0xFF0D, 0xFF1B, 0x66
-CONTROL_MASK = 1 << 2
+TAB, RIGHT, PAGE_DOWN, RETURN, ESCAPE, KEY_F, KEY_T = 0xFF09, 0xFF53, 0xFF56, 0xFF0D, 0xFF1B, 0x66, 0x74
+CONTROL_MASK, ALT_MASK = 1 << 2, 1 << 3
 
 failures = []
 
@@ -227,6 +227,14 @@ def main(editor, table):
                         ("text", "Go to code:"), ("push button", "Close the find bar (Esc)")]:
             check(control in order, "Tab reaches the find bar's %s %r" % control)
         check(all(name for role, name in order if role != "page tab"), "every control of the find bar is named")
+        press(ESCAPE)
+
+        # Alt+T opens the "Table" menu; Esc closes it again.
+        press(KEY_T, ALT_MASK)
+        table_menu = find(find(frame, "menu bar"), "menu item", "Table")
+        popup = children(table_menu)[0] if table_menu is not None and table_menu.get_child_count() else None
+        check(popup is not None and has(popup, Atspi.StateType.SHOWING), "Alt+T opens the Table menu")
+        press(ESCAPE)
         press(ESCAPE)
 
         # The code page dialog, opened with Enter on its button, is worked from the keyboard alone.
