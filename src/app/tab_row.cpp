@@ -1,5 +1,7 @@
 #include "app/tab_row.h"
 
+#include "grid/ui/accessible_part.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -23,20 +25,12 @@ namespace {
 class TabRowAccessible;
 
 // One tab of the row for assistive technology: a page tab named by its caption, selected when current.
-class PageTabAccessible : public QAccessibleInterface {
+class PageTabAccessible : public AccessiblePart {
 public:
-    PageTabAccessible(TabRowAccessible* row, int tab) : m_row(row), m_tab(tab) {}
+    PageTabAccessible(TabRowAccessible* row, int tab);
 
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::PageTab; }
     QAccessible::State state() const override;
@@ -98,9 +92,9 @@ private:
     mutable std::unordered_map<int, QAccessible::Id> m_tabs;
 };
 
-bool PageTabAccessible::isValid() const { return m_row && m_row->isValid() && m_tab < m_row->row()->count(); }
-QWindow* PageTabAccessible::window() const { return m_row->window(); }
-QAccessibleInterface* PageTabAccessible::parent() const { return m_row; }
+PageTabAccessible::PageTabAccessible(TabRowAccessible* row, int tab) : AccessiblePart(row), m_row(row), m_tab(tab) {}
+
+bool PageTabAccessible::isValid() const { return m_row->isValid() && m_tab < m_row->row()->count(); }
 
 QString PageTabAccessible::text(QAccessible::Text t) const
 {

@@ -1,5 +1,6 @@
 #include "grid/ui/grid_accessible.h"
 
+#include "grid/ui/accessible_part.h"
 #include "grid/ui/grid_image.h"
 
 #include <QAccessibleTableInterface>
@@ -19,25 +20,17 @@ QString hexDigit(int n) { return QString::number(n, 16).toUpper(); }
 class GridAccessible;
 
 // One cell, or one of the headers: children of the grid's interface, made once and kept.
-class GridItemAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class GridItemAccessible : public AccessiblePart, public QAccessibleTableCellInterface {
 public:
     // `index`: a cell 0-255, 256 + column for the column headers, 272 + row for the row headers.
-    GridItemAccessible(GridAccessible* table, int index) : m_table(table), m_index(index) {}
+    GridItemAccessible(GridAccessible* table, int index);
 
     [[nodiscard]] bool isCell() const { return m_index < kCells; }
     [[nodiscard]] int cell() const { return m_index; }
 
     // QAccessibleInterface
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
@@ -162,14 +155,12 @@ private:
     mutable std::array<QAccessible::Id, kCells + 2 * kSide> m_items{};
 };
 
-bool GridItemAccessible::isValid() const
+GridItemAccessible::GridItemAccessible(GridAccessible* table, int index)
+    : AccessiblePart(table), m_table(table), m_index(index)
 {
-    return m_table && m_table->isValid() && m_table->grid()->CurGrid() >= 0;
 }
 
-QWindow* GridItemAccessible::window() const { return m_table->window(); }
-
-QAccessibleInterface* GridItemAccessible::parent() const { return m_table; }
+bool GridItemAccessible::isValid() const { return m_table->isValid() && m_table->grid()->CurGrid() >= 0; }
 
 QAccessibleInterface* GridItemAccessible::table() const { return m_table; }
 
