@@ -25,8 +25,19 @@ def check(condition, what):
         failures.append(what)
 
 
-def settle(seconds=0.4):
+def settle(seconds=0.2):
     time.sleep(seconds)
+
+
+def poll(read, good, timeout=5.0):
+    """Reads until `good(value)` holds or the time is up, and gives the last value read: the
+    editor answers a key or a click a moment later, later still on a busy machine."""
+    end = time.time() + timeout
+    value = read()
+    while not good(value) and time.time() < end:
+        time.sleep(0.1)
+        value = read()
+    return value
 
 
 def find_application(name, timeout=30):
@@ -104,15 +115,18 @@ def click(node):
     settle()
 
 
+def stop(node):
+    return (node.get_role_name(), node.get_name()) if node is not None else ("nothing", "")
+
+
 def tab_round(root, limit=40):
     """Presses Tab until the focus is back where it began: the (role, name) of each stop."""
-    start = focused(root)
-    start = (start.get_role_name(), start.get_name()) if start is not None else None
+    start = stop(focused(root))
     order = []
     for _ in range(limit):
+        previous = order[-1] if order else start
         press(TAB)
-        now = focused(root)
-        order.append((now.get_role_name(), now.get_name()) if now is not None else ("nothing", ""))
+        order.append(poll(lambda: stop(focused(root)), lambda now: now != previous))
         if order[-1] == start:
             break
     print("Tab order: " + ", ".join("%s %r" % step for step in order))
@@ -180,21 +194,21 @@ def main(editor, table):
 
         # A click on cell 41: it becomes the focused cell and the read-out shows its table line.
         click(cell41)
-        now = focused(frame)
+        now = poll(lambda: focused(frame), lambda n: n is not None and n.get_name() == "41 A")
         check(now is not None and now.get_name() == "41 A", "the clicked cell is focused: %s" % describe(now))
         check(cell41.get_state_set().contains(Atspi.StateType.SELECTED), "the clicked cell is selected")
         readout = find(frame, "panel", "Contents of the current cell")
-        check(readout is not None and label_texts(readout) == ["41=", "A"],
+        check(readout is not None and poll(lambda: label_texts(readout), lambda t: t == ["41=", "A"]) == ["41=", "A"],
               "the read-out says %s" % (label_texts(readout) if readout else None))
         press(RIGHT)
-        now = focused(frame)
+        now = poll(lambda: focused(frame), lambda n: n is not None and n.get_name() == "42 B")
         check(now is not None and now.get_name() == "42 B", "Right moves the focused cell: %s" % describe(now))
-        check(readout is not None and label_texts(readout) == ["42=", "B"],
+        check(readout is not None and poll(lambda: label_texts(readout), lambda t: t == ["42=", "B"]) == ["42=", "B"],
               "the read-out follows: %s" % (label_texts(readout) if readout else None))
 
         # Ctrl+PageDown goes to the next tab from anywhere in the window.
         press(PAGE_DOWN, CONTROL_MASK)
-        check(len(page_tabs) > 1 and page_tabs[1].get_state_set().contains(Atspi.StateType.SELECTED),
+        check(len(page_tabs) > 1 and poll(lambda: has(page_tabs[1], Atspi.StateType.SELECTED), bool),
               "Ctrl+PageDown selects the next tab")
 
         # Tab goes round every control: the tab row and the grid included, in the order they stand.
@@ -218,7 +232,7 @@ def main(editor, table):
 
         # The find bar: Ctrl+F opens it at its field; Tab goes through it and on; Esc closes it.
         press(KEY_F, CONTROL_MASK)
-        now = focused(frame)
+        now = poll(lambda: focused(frame), lambda n: stop(n) == ("text", "Find"))
         check(now is not None and (now.get_role_name(), now.get_name()) == ("text", "Find"),
               "Ctrl+F puts the focus in the find bar's field: %s" % describe(now))
         start, order = tab_round(frame, limit=60)
@@ -233,7 +247,8 @@ def main(editor, table):
         press(KEY_T, ALT_MASK)
         table_menu = find(find(frame, "menu bar"), "menu item", "Table")
         popup = children(table_menu)[0] if table_menu is not None and table_menu.get_child_count() else None
-        check(popup is not None and has(popup, Atspi.StateType.SHOWING), "Alt+T opens the Table menu")
+        check(popup is not None and poll(lambda: has(popup, Atspi.StateType.SHOWING), bool),
+              "Alt+T opens the Table menu")
         press(ESCAPE)
         press(ESCAPE)
 
