@@ -70,6 +70,9 @@ LostCharactersDialog::LostCharactersDialog(const TLCA& lost, bool closing, QWidg
 
     auto* text = new QLabel(QStringLiteral("When you will save, these characters will be lost.\n"
                                            "Do you want to skip it and save table?"), this);
+    // The question below labels the list; a list view takes no name from its label, so it has one.
+    text->setBuddy(m_list);
+    m_list->setAccessibleName(QStringLiteral("Characters that will be lost"));
 
     const int buttonWidth = closing ? 72 : 112;
     auto* buttons = new QHBoxLayout;

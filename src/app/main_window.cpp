@@ -4,6 +4,7 @@
 
 #include "app/about_window.h"
 #include "app/default_code_page_dialog.h"
+#include "app/fold_handle.h"
 #include "app/lost_characters_dialog.h"
 #include "app/opening_status.h"
 #include "app/table_file_watcher.h"
@@ -44,6 +45,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 
 namespace tabrix {
 
@@ -129,16 +131,16 @@ TMainForm::TMainForm(MainFormSetup setup)
     buildToolBar();
 
     m_body = new QWidget(this);
-    HideButton = new QToolButton(m_body);
+    HideButton = new FoldHandle(m_body);
     HideButton->setObjectName(QStringLiteral("HideButton"));
     HideButton->setText(QStringLiteral("◄"));
+    // The arrow is no word: a screen reader says what the handle does.
+    HideButton->setAccessibleName(QStringLiteral("Fold the left panel away"));
     HideButton->setCursor(Qt::PointingHandCursor);
-    HideButton->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, not taken by a click: the grid keeps the focus while the panel folds.
+    HideButton->setFocusPolicy(Qt::TabFocus);
     HideButton->setFixedWidth(kHandleWidth);
     HideButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    QFont small = HideButton->font();
-    small.setPointSize(6);
-    HideButton->setFont(small);
     connect(HideButton, &QToolButton::clicked, this, &TMainForm::HideButtonClick);
 
     LeftPanel = buildLeftPanel();
@@ -176,22 +178,28 @@ TMainForm::TMainForm(MainFormSetup setup)
 
     StatusBar = new QStatusBar(this);
     StatusBar->setSizeGripEnabled(false);
-    m_statusText = new QLabel(StatusBar);
+    m_statusText = new ElidedLabel(ElidedLabel::Cut::Path, StatusBar);
+    m_statusText->setObjectName(QStringLiteral("FileNameLabel"));
     StatusBar->addWidget(m_statusText, 1);
-    m_ignoredLinesText = new QLabel(StatusBar);
+    // The notes on the file read share the right half of the bar at most (fitWindowToContents).
+    m_readingNotes = new QWidget(StatusBar);
+    auto* notes = new QHBoxLayout(m_readingNotes);
+    notes->setContentsMargins(0, 0, 0, 0);
+    m_ignoredLinesText = new ElidedLabel(ElidedLabel::Cut::AtEnd, m_readingNotes);
     m_ignoredLinesText->setObjectName(QStringLiteral("IgnoredLinesLabel"));
     m_ignoredLinesText->hide();
-    StatusBar->addPermanentWidget(m_ignoredLinesText);
-    KeptLinesButton = new QToolButton(StatusBar);
+    notes->addWidget(m_ignoredLinesText);
+    KeptLinesButton = new QToolButton(m_readingNotes);
     KeptLinesButton->setObjectName(QStringLiteral("KeptLinesButton"));
     KeptLinesButton->setAutoRaise(true);
     KeptLinesButton->setToolTip(QStringLiteral("Lines of the file that are not table entries: Save keeps them as "
                                                "they stand. Click to see them."));
     KeptLinesButton->hide();
     connect(KeptLinesButton, &QToolButton::clicked, this, &TMainForm::showKeptLines);
-    StatusBar->addPermanentWidget(KeptLinesButton);
-    m_openingStatus = new OpeningStatus(StatusBar);
-    StatusBar->addPermanentWidget(m_openingStatus);
+    notes->addWidget(KeptLinesButton);
+    m_openingStatus = new OpeningStatus(m_readingNotes);
+    notes->addWidget(m_openingStatus);
+    StatusBar->addPermanentWidget(m_readingNotes);
     connect(m_openingStatus, &OpeningStatus::reopenInOtherByteOrder, this, [this] {
         if (!m_document.modified() || question(QStringLiteral("You will lose your changes, continue?"),
                                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
@@ -201,20 +209,21 @@ TMainForm::TMainForm(MainFormSetup setup)
     });
     setStatusBar(StatusBar);
 
-    // The window is as large as its contents, and follows them when the cell width changes.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The window takes the size of its contents from ApplyCellWidth, never from the wishes of the
+    // tool bar or the status bar (a long file name).
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
 
     m_fileWatcher = new TableFileWatcher(this);
     connect(m_fileWatcher, &TableFileWatcher::fileChanged, this, &TMainForm::offerReload);
 
     m_document.addObserver(this);
     wireTabCommands();
-    keepArrowKeysInControls();
     acceptDroppedTables();
     wireGrid();
     wireClipboard();
     wireHistory();
     wireFill();
+    watchButtonKeys();
     TntFormCreate();
 }
 
@@ -229,7 +238,8 @@ TMainForm::~TMainForm()
 
 void TMainForm::buildMenus()
 {
-    QMenu* tableMenu = menuBar()->addMenu(QStringLiteral("Table"));
+    // Alt and the underlined letter open each menu from the keyboard.
+    QMenu* tableMenu = menuBar()->addMenu(QStringLiteral("&Table"));
     FileNewItem = tableMenu->addAction(QStringLiteral("&New"), this, &TMainForm::FileNewItemClick);
     FileNewItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     FileNewItem->setToolTip(QStringLiteral("New"));
@@ -257,7 +267,7 @@ void TMainForm::buildMenus()
     for (QAction* action : {FileNewItem, FileSaveItem, FileSaveAsItem, Reload})
         action->setEnabled(false);
 
-    QMenu* editMenu = menuBar()->addMenu(QStringLiteral("Edit"));
+    QMenu* editMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
     UndoItem = editMenu->addAction(QStringLiteral("Undo"));
     RedoItem = editMenu->addAction(QStringLiteral("Redo"));
     editMenu->addSeparator();
@@ -270,7 +280,7 @@ void TMainForm::buildMenus()
     FindPreviousItem = editMenu->addAction(QStringLiteral("Find Previous"));
     GoToCodeItem = editMenu->addAction(QStringLiteral("Go to Code..."));
 
-    QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
+    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     addHeading(options, "Table Opening");
     N14 = options->addAction(QStringLiteral("Use Selected Code Page"));
     N14->setCheckable(true);
@@ -319,7 +329,7 @@ void TMainForm::buildMenus()
     MenuWithPositionsCtrl = addRadio(ctrlKeys, m_ctrlKeysGroup, "With Positions");
     MenuAsArrayCtrl->setChecked(true);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     AboutItem = help->addAction(QStringLiteral("About..."), this, &TMainForm::AboutItemClick);
 }
 
@@ -400,9 +410,14 @@ QWidget* TMainForm::buildLeftPanel()
     FillButton->setEnabled(false);
     auto* fill = new QGridLayout(fillBox);
     fill->addWidget(FillEdit, 0, 0, 1, 3);
-    fill->addWidget(new QLabel(QStringLiteral("Number of characters in a cell:"), fillBox), 1, 0, 1, 2);
+    // The fields are named by their labels (the buddy relation), as screen readers read them.
+    auto* countLabel = new QLabel(QStringLiteral("Number of characters in a cell:"), fillBox);
+    countLabel->setBuddy(NumOfCharsEdit);
+    fill->addWidget(countLabel, 1, 0, 1, 2);
     fill->addWidget(NumOfCharsEdit, 1, 2);
-    fill->addWidget(new QLabel(QStringLiteral("Use this character as an empty one:"), fillBox), 2, 0, 1, 2);
+    auto* spaceLabel = new QLabel(QStringLiteral("Use this character as an empty one:"), fillBox);
+    spaceLabel->setBuddy(Space);
+    fill->addWidget(spaceLabel, 2, 0, 1, 2);
     fill->addWidget(Space, 2, 2);
     fill->addWidget(new QLabel(QStringLiteral("Final cell:"), fillBox), 3, 0);
     fill->addWidget(FinalCellValueLabel, 3, 1);
@@ -463,7 +478,7 @@ QWidget* TMainForm::buildLeftPanel()
 
     auto* cellBox = new QGroupBox(QStringLiteral("Contents of the current cell"), panel);
     HexValueLabel = new QLabel(cellBox);
-    TextValueLabel = new QLabel(cellBox);
+    TextValueLabel = new ElidedLabel(ElidedLabel::Cut::AtEnd, cellBox);
     TextValueLabel->setAutoFillBackground(true);
     QPalette tint = TextValueLabel->palette();
     tint.setColor(QPalette::Window, QColor(0xD8, 0xE4, 0xF8));
@@ -546,6 +561,7 @@ QWidget* TMainForm::buildTabPage()
 void TMainForm::TntFormCreate()
 {
     TrackBar1->setMaximum(std::max(kTrackBarMinimum, (screenWidth(this) - 10) / 17));
+    fixTabRowHeight();
     FillCodePageList(CodePages);
     UpdateCodePageButton();
 
@@ -565,8 +581,7 @@ void TMainForm::TntFormCreate()
     const int bodyHeight = std::max(LeftPanel->sizeHint().height(), TabControl->parentWidget()->sizeHint().height())
                          + bodyMargins->contentsMargins().top() + bodyMargins->contentsMargins().bottom();
     m_body->setMinimumHeight(bodyHeight);
-    if (!m_folded)
-        ApplyCellWidth();
+    ApplyCellWidth();   // folded, again: the height has only now been settled
     AssignClipboardShortcuts();
 
     if (!m_arguments.isEmpty() && !m_arguments.constFirst().isEmpty()) {
@@ -650,23 +665,36 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-void TMainForm::keepArrowKeysInControls()
+void TMainForm::watchButtonKeys()
 {
     for (QAbstractButton* button : findChildren<QAbstractButton*>())
         button->installEventFilter(this);
 }
 
 // Buttons would pass the arrow keys on as focus moves; here they stay with the focused control,
-// as the grid needs them for moving between cells.
+// as the grid needs them for moving between cells. Enter presses a focused push button or the
+// fold handle, as Space does: outside a dialog Qt's buttons would let it fall through.
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && qobject_cast<QAbstractButton*>(watched)) {
-        switch (static_cast<QKeyEvent*>(event)->key()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
         case Qt::Key_Left:
         case Qt::Key_Right:
         case Qt::Key_Up:
         case Qt::Key_Down:
             return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (key->modifiers() & ~Qt::KeypadModifier)
+                break;
+            if (auto* button = qobject_cast<QAbstractButton*>(watched);
+                (qobject_cast<QPushButton*>(button) || button == HideButton) && button->isEnabled()) {
+                if (!key->isAutoRepeat())
+                    button->click();
+                return true;
+            }
+            break;
         default:
             break;
         }
@@ -683,6 +711,7 @@ void TMainForm::HideButtonClick()
     LeftPanel->show();
     m_folded = false;
     HideButton->setText(QStringLiteral("◄"));
+    HideButton->setAccessibleName(QStringLiteral("Fold the left panel away"));
     ApplyCellWidth();
 }
 
@@ -691,6 +720,7 @@ void TMainForm::CollapseLeftPanel()
     LeftPanel->hide();
     m_folded = true;
     HideButton->setText(QStringLiteral("►"));
+    HideButton->setAccessibleName(QStringLiteral("Show the left panel"));
     ApplyCellWidth();
 }
 
@@ -712,10 +742,36 @@ void TMainForm::ApplyCellWidth()
         memo->setFixedWidth(gridWidth);
     EmptyCellBox->setFixedWidth(gridWidth);
     GridImage->setCellWidth(w);
+    fitWindowToContents();
+}
+
+// The client area ends at the tab row's right edge (with the body's margin), folded or not; the
+// tool bar folds its surplus buttons behind its arrow and the status bar cuts its texts to fit.
+void TMainForm::fitWindowToContents()
+{
     // Settle the layouts from the inside out now, so the window has its new width on return.
-    for (QWidget* level : {TabControl->page(), static_cast<QWidget*>(TabControl), TabControl->parentWidget(), m_body,
-                           static_cast<QWidget*>(this)})
+    for (QWidget* level : {TabControl->page(), static_cast<QWidget*>(TabControl), TabControl->parentWidget(), m_body})
         level->layout()->activate();
+    const int width = m_body->sizeHint().width();
+    m_readingNotes->setMaximumWidth(width / 2);   // the file name keeps at least half the status bar
+    setFixedSize(width, layout()->totalSizeHint().height());
+}
+
+// The tab row keeps the height of its tallest page whatever it shows, a block, a list or nothing,
+// so that it and the "Cell width" group below it stay in place when the tab changes.
+void TMainForm::fixTabRowHeight()
+{
+    QWidget* page = TabControl->page();
+    const int spacing = page->layout()->spacing();
+    const auto stacked = [spacing](std::initializer_list<const QWidget*> widgets) {
+        int height = -spacing;
+        for (const QWidget* widget : widgets)
+            height += widget->sizeHint().expandedTo(widget->minimumSize()).boundedTo(widget->maximumSize()).height()
+                    + spacing;
+        return height;
+    };
+    page->setFixedHeight(std::max({stacked({GridImage}), stacked({LOkon, Memookon, LRazr, Memorazr}),
+                                   stacked({OtherMemo, EmptyCellBox})}));
 }
 
 void TMainForm::ToCenter(QWidget& form)
@@ -728,7 +784,7 @@ void TMainForm::ToCenter(QWidget& form)
 void TMainForm::UpdateCaption(bool saved)
 {
     const QString fileName = QString::fromStdU16String(m_table.TableFileName);
-    m_statusText->setText(QDir::toNativeSeparators(fileName));
+    m_statusText->setFullText(QDir::toNativeSeparators(fileName));
     QString caption = QString::fromLatin1(kApplicationTitle);
     if (!fileName.isEmpty())
         caption += QStringLiteral(" - [%1]%2").arg(QFileInfo(fileName).fileName(),

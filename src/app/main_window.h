@@ -3,6 +3,7 @@
 // status bar), its start-up and closing with config.ini, the routines every command uses, the
 // switching between tabs and the file commands.
 
+#include "app/elided_label.h"
 #include "app/settings.h"
 #include "app/window_dialogs.h"
 #include "commands/edit_history.h"
@@ -238,7 +239,7 @@ public: // controls, named as the commands and tests refer to them
     QComboBox* SelectTab = nullptr;
     QPushButton* CodePageButton = nullptr;
     QLabel* HexValueLabel = nullptr;
-    QLabel* TextValueLabel = nullptr;
+    ElidedLabel* TextValueLabel = nullptr;   // a long text is cut at its end, whole in its tool tip
 
     // menu items and their tool buttons
     QAction* FileNewItem = nullptr;
@@ -336,7 +337,9 @@ private: // start-up and closing
     void TntFormCreate();
     [[nodiscard]] bool TntFormClose();
     void applySettings(const Settings& settings);
-    void keepArrowKeysInControls();
+    void fixTabRowHeight();
+    void fitWindowToContents();
+    void watchButtonKeys();   // arrow keys and Enter on the buttons (eventFilter)
     void wireGrid();
     void nameFieldsForAccessibility();
     void moveCells(int direction);
@@ -357,6 +360,7 @@ private: // clipboard (main_window_clipboard.cpp)
     void clearCells(std::u16string_view step);
     void finishCellCommand();
     QWidget* m_popupField = nullptr;   // the field whose menu is open
+    QMetaObject::Connection m_selectionWatch;   // the focused field's selection, for Cut and Copy
 
 private: // the history of changes, find and go to (main_window_history.cpp)
     void wireHistory();
@@ -434,10 +438,11 @@ private: // the tab commands
     QStringList m_arguments;
     std::unique_ptr<WindowDialogs> m_dialogs;
     TabSelectorModel* m_selectorModel = nullptr;
-    QLabel* m_statusText = nullptr;
+    ElidedLabel* m_statusText = nullptr;   // the file name, a long one cut in the middle
     OpeningStatus* m_openingStatus = nullptr;   // how the open table was read
     // Lines of the opened file that the table does not keep; the first save over that file asks.
-    QLabel* m_ignoredLinesText = nullptr;
+    ElidedLabel* m_ignoredLinesText = nullptr;
+    QWidget* m_readingNotes = nullptr;   // holds the two notes above in the status bar
     QWidget* m_body = nullptr;
     QActionGroup* m_writeCodePageGroup = nullptr;
     QActionGroup* m_insKeysGroup = nullptr;

@@ -54,6 +54,32 @@ QLineEdit* asLineEdit(QWidget* field)
 
 bool isTextField(QWidget* field) { return asMemo(field) || asLineEdit(field); }
 
+// What Cut and Copy would find in a text field: a selection, and whether it may be taken out.
+struct FieldSelection {
+    bool copy = false;
+    bool cut = false;
+};
+
+FieldSelection selectionIn(QWidget* field)
+{
+    if (const QPlainTextEdit* memo = asMemo(field)) {
+        const bool selected = memo->textCursor().hasSelection();
+        return {selected, selected && !memo->isReadOnly()};
+    }
+    if (const QLineEdit* edit = asLineEdit(field)) {
+        // A hidden text (a password) is never copied out of its field.
+        const bool selected = edit->hasSelectedText() && edit->echoMode() == QLineEdit::Normal;
+        return {selected, selected && !edit->isReadOnly()};
+    }
+    return {};
+}
+
+ClipboardForm chosenForm(const QAction* lines, const QAction* positions)
+{
+    return positions->isChecked() ? ClipboardForm::WithPositions
+         : lines->isChecked()     ? ClipboardForm::AsLines : ClipboardForm::AsArray;
+}
+
 // Replaces the whole text through the field's editing, so the field's undo can take it back.
 void replaceMemoText(QPlainTextEdit* memo, const QString& text)
 {
@@ -111,21 +137,43 @@ void TMainForm::wireClipboard()
                 AssignClipboardShortcuts();
         });
 
-    // The Edit menu and its tool buttons work on the focused text field.
-    connect(CutItem, &QAction::triggered, this, [] {
+    // The Edit menu and its tool buttons work on the focused text field, or on the grid's cells in
+    // the form Ctrl+X, Ctrl+C and Ctrl+V use there.
+    const auto ctrlForm = [this] { return chosenForm(MenuAsLinesCtrl, MenuWithPositionsCtrl); };
+    connect(CutItem, &QAction::triggered, this, [this, ctrlForm] {
         if (QWidget* field = QApplication::focusWidget(); asMemo(field))
             asMemo(field)->cut();
         else if (QLineEdit* edit = asLineEdit(field))
             edit->cut();
+        else if (field == GridImage)
+            cutCells(ctrlForm());
     });
-    connect(CopyItem, &QAction::triggered, this, [] {
+    connect(CopyItem, &QAction::triggered, this, [this, ctrlForm] {
         if (QWidget* field = QApplication::focusWidget(); asMemo(field))
             asMemo(field)->copy();
         else if (QLineEdit* edit = asLineEdit(field))
             edit->copy();
+        else if (field == GridImage)
+            copyCells(ctrlForm());
     });
-    connect(PasteItem, &QAction::triggered, this, [this] { PasteClick(QApplication::focusWidget()); });
-    connect(qApp, &QApplication::focusChanged, this, &TMainForm::EditPaste1Update);
+    connect(PasteItem, &QAction::triggered, this, [this, ctrlForm] {
+        if (QApplication::focusWidget() == GridImage)
+            pasteCells(ctrlForm());
+        else
+            PasteClick(QApplication::focusWidget());
+    });
+    // Cut and Copy follow the selection of whatever has the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* /*old*/, QWidget* now) {
+        disconnect(m_selectionWatch);
+        if (QPlainTextEdit* memo = asMemo(now))
+            m_selectionWatch = connect(memo, &QPlainTextEdit::selectionChanged, this, &TMainForm::EditPaste1Update);
+        else if (QLineEdit* edit = asLineEdit(now))
+            m_selectionWatch = connect(edit, &QLineEdit::selectionChanged, this, &TMainForm::EditPaste1Update);
+        EditPaste1Update();
+    });
+    for (auto gesture : {&TGridImage::OnMouseDown, &TGridImage::OnMouseMove, &TGridImage::OnMouseUp,
+                         &TGridImage::OnKeySelect})
+        connect(GridImage, gesture, this, &TMainForm::EditPaste1Update);
     EditPaste1Update();
 
     // The shared field menu and the Extra List's menu.
@@ -203,14 +251,11 @@ void TMainForm::wireClipboard()
         N33Click();
     });
 
-    // Typing in the memos: the Lexmora lists take hexadecimal digits, the Extra List's code part too;
-    // every character typed marks the table modified, even one the filter refuses.
-    const auto typed = [this] { m_document.markModified(); };
+    // Typing in the memos: the Lexmora lists take hexadecimal digits, the Extra List's code part too.
+    // A key marks the table modified only through the change of a list's text it makes (memoEdited).
     for (QPlainTextEdit* memo : {Memookon, Memorazr})
-        connect(new CodeListKeyFilter(CodeListKeyFilter::Kind::Hexadecimal, memo), &CodeListKeyFilter::characterTyped,
-                this, typed);
-    connect(new CodeListKeyFilter(CodeListKeyFilter::Kind::ExtraList, OtherMemo), &CodeListKeyFilter::characterTyped,
-            this, typed);
+        new CodeListKeyFilter(CodeListKeyFilter::Kind::Hexadecimal, memo);
+    new CodeListKeyFilter(CodeListKeyFilter::Kind::ExtraList, OtherMemo);
 }
 
 std::array<QAction*, 10> TMainForm::gridClipboardActions() const
@@ -229,12 +274,8 @@ int TMainForm::shownGrid() const
 
 void TMainForm::AssignClipboardShortcuts()
 {
-    const auto chosen = [](QAction* lines, QAction* positions) {
-        return positions->isChecked() ? ClipboardForm::WithPositions
-             : lines->isChecked()     ? ClipboardForm::AsLines : ClipboardForm::AsArray;
-    };
     const ClipboardKeyTable table = tabrix::AssignClipboardShortcuts(
-        chosen(MenuAsLinesIns, MenuWithPositionsIns), chosen(MenuAsLinesCtrl, MenuWithPositionsCtrl));
+        chosenForm(MenuAsLinesIns, MenuWithPositionsIns), chosenForm(MenuAsLinesCtrl, MenuWithPositionsCtrl));
     QAction* const actions[3][3] = {{AsArrayCut, AsArrayCopy, AsArrayPaste},
                                           {AsLinesCut, AsLinesCopy, AsLinesPaste},
                                           {WithPositionsCut, WithPositionsCopy, WithPositionsPaste}};
@@ -336,7 +377,6 @@ void TMainForm::clearCells(std::u16string_view step)
         GridImage->GridEdit()->del();
         return;
     }
-    // Even with nothing selected: a Cut is a change the user asked for.
     ClearCells(m_document, GridImage->selection(), shownGrid(), step);
     finishCellCommand();
 }
@@ -381,16 +421,25 @@ void TMainForm::PasteClick(QWidget* field)
     UpdateCellInfo(GridImage->CSC());
 }
 
+// Paste works in any text field and on the shown block; Cut and Copy only where there is
+// something selected to take.
 void TMainForm::EditPaste1Update()
 {
-    const bool field = isTextField(QApplication::focusWidget());
-    for (QAction* action : {CutItem, CopyItem, PasteItem})
-        action->setEnabled(field);
+    QWidget* focus = QApplication::focusWidget();
+    const bool grid = focus == GridImage && shownGrid() >= 0;
+    const FieldSelection selection = grid ? FieldSelection{true, true} : selectionIn(focus);
+    const bool cells = !grid || GridImage->GetSelectionState() != TVesperGridState::gsNone;
+    CutItem->setEnabled(selection.cut && cells);
+    CopyItem->setEnabled(selection.copy && cells);
+    PasteItem->setEnabled(isTextField(focus) || grid);
 }
 
 void TMainForm::EditPopupPopup()
 {
     N18->setEnabled(!clipboardText(*QApplication::clipboard()).isEmpty());
+    const FieldSelection selection = selectionIn(m_popupField);
+    N16->setEnabled(selection.cut);
+    N17->setEnabled(selection.copy);
 }
 
 void TMainForm::OtherPopupPopup()
@@ -399,6 +448,9 @@ void TMainForm::OtherPopupPopup()
     if (!memo)
         return;
     N36->setEnabled(memo->document()->isUndoAvailable());
+    const FieldSelection selection = selectionIn(memo);
+    N24->setEnabled(selection.cut);
+    N31->setEnabled(selection.copy);
     N32->setEnabled(clipboardHasText(*QApplication::clipboard()));
     N34->setEnabled(!memo->document()->isEmpty());
     N33->setEnabled(LineList::fromText(memo->toPlainText().toStdU16String()).size() > 1);

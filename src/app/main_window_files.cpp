@@ -58,9 +58,9 @@ void TMainForm::showFileFacts()
 {
     // Lines the layout keeps as they stand need no warning; the button shows them.
     const std::size_t count = m_document.ignoredLinesSaveRemoves();
-    m_ignoredLinesText->setText(count == 1 ? QStringLiteral("1 line of the file is not a table entry and is not kept")
-                                           : QStringLiteral("%1 lines of the file are not table entries and are not kept")
-                                                 .arg(count));
+    m_ignoredLinesText->setFullText(
+        count == 1 ? QStringLiteral("1 line of the file is not a table entry and is not kept")
+                   : QStringLiteral("%1 lines of the file are not table entries and are not kept").arg(count));
     m_ignoredLinesText->setVisible(count > 0);
 
     const std::vector<KeptLine> kept = m_document.keptLines();

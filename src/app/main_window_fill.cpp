@@ -81,6 +81,8 @@ std::uint16_t TMainForm::tableCodePage() const
 void TMainForm::FillPopupPopup()
 {
     N3->setEnabled(FillEdit->isUndoAvailable());
+    mniCut1->setEnabled(FillEdit->hasSelectedText());
+    mniCopy1->setEnabled(FillEdit->hasSelectedText());
     mniPaste1->setEnabled(!clipboardText(*QApplication::clipboard()).isEmpty());
 }
 

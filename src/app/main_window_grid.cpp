@@ -39,30 +39,25 @@ void TMainForm::wireGrid()
     // "Final cell:" follows the characters to fill and their number per cell.
     for (QLineEdit* edit : {FillEdit, NumOfCharsEdit})
         connect(edit, &QLineEdit::textChanged, this, [this] { UpdateCellInfo(GridImage->CSC()); });
-    // Cell texts are shown as they are, never read as markup; a long one is cut at the box's edge.
-    TextValueLabel->setTextFormat(Qt::PlainText);
-    TextValueLabel->setMinimumWidth(1);
     nameFieldsForAccessibility();
 }
 
+// Fields without a label of their own take the name of their group; labels are never named, so
+// that a screen reader reads what they show.
 void TMainForm::nameFieldsForAccessibility()
 {
     const auto name = [](QWidget* field, const char* text) { field->setAccessibleName(QString::fromUtf8(text)); };
     name(FillEdit, "Characters to fill the cells");
-    name(NumOfCharsEdit, "Number of characters in a cell:");
-    name(Space, "Use this character as an empty one:");
     name(FirstValue, "Type of the hexadecimal codes: first");
     name(SecondValue, "Type of the hexadecimal codes: second");
     name(SelectTab, "Selecting the tab");
+    name(SelectTab->lineEdit(), "Selecting the tab");
     name(Memookon, "String Terminators");
     name(Memorazr, "CRLF Codes");
     name(OtherMemo, "Extra List");
     name(FirstC, "Empty cells: first");
     name(SecondC, "Empty cells: second");
     name(TrackBar1, "Cell width");
-    name(HexValueLabel, "Code of the current cell");
-    name(TextValueLabel, "Text of the current cell");
-    name(FinalCellValueLabel, "Final cell:");
     name(TabControl, "Tabs");
 }
 
@@ -80,13 +75,15 @@ void TMainForm::GridImageTextChanged()
 {
     UpdateCellInfo(GridImage->CSC());
     // Text typed in the in-place editor goes into the cell when the editor closes; until then the
-    // table counts as modified all the same.
+    // caption shows the mark while the editor holds another text than the cell.
     if (GridImage->Editing())
-        m_document.markModified();
+        UpdateCaption(!m_document.modified() && !GridImage->editorChangesCell());
 }
 
+// The cell took the editor's text, as a step when it differs; the caption follows the document.
 void TMainForm::GridImageSetEditText(int cell, const QString& /*value*/)
 {
+    UpdateCaption(!m_document.modified());
     UpdateCellInfo(cell);
 }
 
@@ -119,7 +116,7 @@ void TMainForm::UpdateCellInfo(int cell)
                                 NumOfCharsEdit->text().toStdU16String());
     FinalCellValueLabel->setText(final < 0 ? QStringLiteral("-") : QString::fromStdU16String(CellCode(caption, final)));
     const QString text = GridImage->GetText();
-    TextValueLabel->setText(text);
+    TextValueLabel->setFullText(text);
     TextValueLabel->setVisible(!text.isEmpty());
     GridImage->setAccessibleValue(HexValueLabel->text() + text);
 }

@@ -12,6 +12,7 @@
 #include "app/tab_selector_model.h"
 #include "commands/ui/hex_field.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -198,6 +199,7 @@ void TMainForm::ShowActiveTab(bool syncSelector)
     EmptyCellBox->setVisible(extra);
     OtherMemo->setVisible(extra);
     UpdateCellInfo(GridImage->CSC());
+    EditPaste1Update();
     // Another block shown: a run of typing ends.
     if (GridImage->CurGrid() != m_shownGrid)
         m_document.endRun();
@@ -241,6 +243,17 @@ void TMainForm::wireTabCommands()
     connect(TabControl, &TabRow::dragEnded, this, [this] { m_document.endRun(); });
     for (QLineEdit* edit : {FirstValue, SecondValue})
         makeHexField(edit, 40);
+    // Ctrl+PageDown and Ctrl+PageUp go to the next and the previous tab from anywhere in the window.
+    for (const auto& [key, step] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
+        auto* action = new QAction(this);
+        action->setShortcut(QKeySequence(Qt::CTRL | key));
+        connect(action, &QAction::triggered, this, [this, step] {
+            const int tab = m_table.currentTab() + step;
+            if (tab >= 0 && tab < m_table.tabCount())
+                TntPageControlChange(tab);
+        });
+        addAction(action);
+    }
 }
 
 void TMainForm::ShowMessage(const Message& message)

@@ -1,7 +1,6 @@
 #include "app/opening_status.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 
 namespace tabrix {
@@ -30,7 +29,7 @@ OpeningStatus::OpeningStatus(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    CodePageText = new QLabel(this);
+    CodePageText = new ElidedLabel(ElidedLabel::Cut::AtEnd, this);
     CodePageText->setObjectName(QStringLiteral("CodePageFoundLabel"));
     UndefinedText = new QLabel(this);
     UndefinedText->setObjectName(QStringLiteral("UndefinedBytesLabel"));
@@ -46,7 +45,7 @@ OpeningStatus::OpeningStatus(QWidget* parent) : QWidget(parent)
 void OpeningStatus::showOpened(std::uint16_t codePage, std::optional<CodePageFoundBy> foundBy,
                                std::optional<ByteOrderBlocks> blocks, bool littleEndian)
 {
-    CodePageText->setText(codePageFoundText(codePage, foundBy));
+    CodePageText->setFullText(codePageFoundText(codePage, foundBy));
     CodePageText->show();
     const bool other = blocks && otherByteOrderFitsBetter(*blocks);
     if (other) {

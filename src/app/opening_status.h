@@ -3,6 +3,7 @@
 // and, when the table's codes fall into far fewer blocks read in the other byte order, a button
 // that reopens it so. The window decides nothing here: the byte order stays the user's setting.
 
+#include "app/elided_label.h"
 #include "text/encoding_detection.h"
 #include "use/byte_order.h"
 
@@ -12,7 +13,6 @@
 #include <cstdint>
 #include <optional>
 
-class QLabel;
 class QPushButton;
 
 namespace tabrix {
@@ -31,7 +31,7 @@ public:
     void showUndefinedBytes(std::size_t count, std::uint16_t codePage);
     void clear();
 
-    QLabel* CodePageText = nullptr;
+    ElidedLabel* CodePageText = nullptr;   // cut at its end in a narrow window
     QLabel* UndefinedText = nullptr;       // "3 undefined bytes"; what that means in its tip
     QPushButton* ReopenButton = nullptr;   // "Reopen as Little-endian" or "Reopen as Big-endian"; why in its tip
 

@@ -1,5 +1,9 @@
 #include "app/tab_row.h"
 
+#include "grid/ui/accessible_part.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,8 +16,131 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace tabrix {
+
+namespace {
+
+class TabRowAccessible;
+
+// One tab of the row for assistive technology: a page tab named by its caption, selected when current.
+class PageTabAccessible : public AccessiblePart {
+public:
+    PageTabAccessible(TabRowAccessible* row, int tab);
+
+    bool isValid() const override;
+    QString text(QAccessible::Text t) const override;
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override;
+
+private:
+    TabRowAccessible* m_row;
+    int m_tab;
+};
+
+// The row is a list of page tabs; the controls below them (the page) follow the tabs as children.
+class TabRowAccessible : public QAccessibleWidget {
+public:
+    explicit TabRowAccessible(TabRow* row) : QAccessibleWidget(row, QAccessible::PageTabList) {}
+    ~TabRowAccessible() override
+    {
+        for (const auto& [tab, id] : m_tabs)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    [[nodiscard]] TabRow* row() const { return static_cast<TabRow*>(widget()); }
+
+    // A tab's interface, made when first asked for: a table may have 32,768 tabs.
+    [[nodiscard]] QAccessibleInterface* tab(int index) const
+    {
+        if (index < 0 || index >= row()->count())
+            return nullptr;
+        auto [it, added] = m_tabs.try_emplace(index, 0);
+        if (added)
+            it->second = QAccessible::registerAccessibleInterface(
+                new PageTabAccessible(const_cast<TabRowAccessible*>(this), index));
+        return QAccessible::accessibleInterface(it->second);
+    }
+
+    int childCount() const override { return row()->count() + QAccessibleWidget::childCount(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const int tabs = row()->count();
+        return index < tabs ? tab(index) : QAccessibleWidget::child(index - tabs);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (const auto& [index, id] : m_tabs)
+            if (QAccessible::accessibleInterface(id) == child)
+                return index < row()->count() ? index : -1;
+        const int widgetIndex = QAccessibleWidget::indexOfChild(child);
+        return widgetIndex < 0 ? -1 : row()->count() + widgetIndex;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const int at = row()->tabAt(row()->mapFromGlobal(QPoint(x, y)));
+        return at >= 0 ? tab(at) : QAccessibleWidget::childAt(x, y);
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        return row()->hasFocus() ? tab(row()->currentIndex()) : QAccessibleWidget::focusChild();
+    }
+
+private:
+    mutable std::unordered_map<int, QAccessible::Id> m_tabs;
+};
+
+PageTabAccessible::PageTabAccessible(TabRowAccessible* row, int tab) : AccessiblePart(row), m_row(row), m_tab(tab) {}
+
+bool PageTabAccessible::isValid() const { return m_row->isValid() && m_tab < m_row->row()->count(); }
+
+QString PageTabAccessible::text(QAccessible::Text t) const
+{
+    return t == QAccessible::Name && isValid() ? m_row->row()->caption(m_tab) : QString();
+}
+
+QRect PageTabAccessible::rect() const
+{
+    const TabRow* row = m_row->row();
+    const QRect local = row->tabRect(m_tab);
+    return local.isNull() ? QRect() : QRect(row->mapToGlobal(local.topLeft()), local.size());
+}
+
+QAccessible::State PageTabAccessible::state() const
+{
+    QAccessible::State s;
+    const TabRow* row = m_row->row();
+    s.selectable = true;
+    s.focusable = true;
+    s.selected = row->currentIndex() == m_tab;
+    s.focused = s.selected && row->hasFocus();
+    s.invisible = row->tabRect(m_tab).isNull();
+    s.offscreen = s.invisible;
+    return s;
+}
+
+QAccessibleInterface* tabRowAccessibleFactory(const QString&, QObject* object)
+{
+    if (auto* row = qobject_cast<TabRow*>(object))
+        return new TabRowAccessible(row);
+    return nullptr;
+}
+
+// Tells assistive technology which tab is now current, while the row has the focus.
+void announceCurrentTab(TabRow* row)
+{
+    if (!QAccessible::isActive() || !row->hasFocus() || row->currentIndex() < 0)
+        return;
+    auto* accessible = static_cast<TabRowAccessible*>(QAccessible::queryAccessibleInterface(row));
+    if (QAccessibleInterface* current = accessible ? accessible->tab(row->currentIndex()) : nullptr) {
+        QAccessibleEvent focus(current, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+} // namespace
 
 TabRow::TabRow(QWidget* parent)
     : QWidget(parent)
@@ -21,7 +148,13 @@ TabRow::TabRow(QWidget* parent)
     , m_right(new QToolButton(this))
     , m_page(new QWidget(this))
 {
-    setFocusPolicy(Qt::TabFocus);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(tabRowAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
+    // Tab reaches the row and a click on it takes the focus, so its keys work at once.
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     m_left->setArrowType(Qt::LeftArrow);
     m_right->setArrowType(Qt::RightArrow);
@@ -142,6 +275,7 @@ void TabRow::setCurrentIndex(int tab)
     if (tab >= 0)
         ensureVisible(tab);
     update();
+    announceCurrentTab(this);
 }
 
 int TabRow::tabAt(const QPoint& pos) const
@@ -364,6 +498,12 @@ void TabRow::wheelEvent(QWheelEvent* event)
     if (steps != 0 && event->position().y() < stripHeight())
         scrollTabs(-steps);
     event->accept();
+}
+
+void TabRow::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    announceCurrentTab(this);
 }
 
 void TabRow::keyPressEvent(QKeyEvent* event)

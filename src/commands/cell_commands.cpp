@@ -5,18 +5,6 @@
 
 namespace tabrix {
 
-namespace {
-
-// A command the user asked for counts as a change even when it wrote the texts the cells held.
-void change(TableDocument& document, std::u16string_view step, int grid, const std::function<void(TGrid&)>& command,
-            const bool& asked)
-{
-    if (document.changeCells(step, grid, command).none() && asked)
-        document.markModified();
-}
-
-} // namespace
-
 TypeOutcome TypeCharacter(TableDocument& document, GridSelection& selection, int grid, std::u16string_view character,
                           bool ctrl)
 {
@@ -45,10 +33,10 @@ FillOutcome FillCells(TableDocument& document, GridSelection& selection, int gri
                       std::u16string_view countText, std::u16string_view source, std::u16string_view step)
 {
     FillOutcome outcome;
-    change(document, step, grid, [&](TGrid& block) {
+    document.changeCells(step, grid, [&](TGrid& block) {
         outcome = FillFromText({selection.RealSelected, selection.LSC, selection.CSC}, block, emptyChar, countText,
                                source);
-    }, outcome.filled);
+    });
     for (int c = 0; c < TGrid::kCells; ++c) {
         if (outcome.redraw.test(static_cast<std::size_t>(c)))
             selection.markDirty(c);
@@ -61,22 +49,19 @@ int PasteCells(TableDocument& document, GridSelection& selection, int grid, Clip
 {
     static constexpr const char16_t* steps[] = {u"Paste As Array", u"Paste As Lines", u"Paste With Positions"};
     int written = 0;
-    bool asked = false;
-    change(document, steps[static_cast<int>(form)], grid, [&](TGrid& block) {
+    document.changeCells(steps[static_cast<int>(form)], grid, [&](TGrid& block) {
         switch (form) {
         case ClipboardForm::AsArray: written = PasteArray(selection, block, text); break;
         case ClipboardForm::AsLines: written = PasteLines(selection, block, text); break;
         case ClipboardForm::WithPositions: written = PasteWithPositions(selection, block, text, record); break;
         }
-        asked = written > 0;
-    }, asked);
+    });
     return written;
 }
 
 void ClearCells(TableDocument& document, GridSelection& selection, int grid, std::u16string_view step)
 {
-    const bool asked = true;
-    change(document, step, grid, [&](TGrid& block) { ClearSelectedCells(selection, block); }, asked);
+    document.changeCells(step, grid, [&](TGrid& block) { ClearSelectedCells(selection, block); });
 }
 
 } // namespace tabrix

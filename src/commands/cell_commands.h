@@ -1,7 +1,8 @@
 #pragma once
 // The commands that change cells of the shown block, each one step of the table document: typing,
 // the in-place editor, the Move buttons, the fills, the pastes and Clear. Each works on the
-// block's working copy the document hands it, and the document takes what changed.
+// block's working copy the document hands it, and the document takes what changed: a command
+// that leaves every text as it was is no step and leaves the table unmodified.
 
 #include "commands/cell_fill.h"
 #include "commands/clipboard_keys.h"
@@ -26,9 +27,8 @@ void EditCell(TableDocument& document, int grid, int cell, std::u16string_view t
 // The Move buttons: "Move Cells To Left" and its siblings.
 MoveOutcome MoveCells(TableDocument& document, GridSelection& selection, int grid, MoveDirection direction);
 
-// "Fill Cells" (and the code page fill, under its own step name). A fill that ran counts as a
-// change even when the cells already held its texts: the user asked for one. The cells it
-// touched are marked in the selection's redraw mask.
+// "Fill Cells" (and the code page fill, under its own step name). The cells it touched are marked
+// in the selection's redraw mask.
 FillOutcome FillCells(TableDocument& document, GridSelection& selection, int grid, std::u16string_view emptyChar,
                       std::u16string_view countText, std::u16string_view source, std::u16string_view step);
 
@@ -36,7 +36,7 @@ FillOutcome FillCells(TableDocument& document, GridSelection& selection, int gri
 int PasteCells(TableDocument& document, GridSelection& selection, int grid, ClipboardForm form,
                std::u16string_view text, std::span<const std::uint8_t> record = {});
 
-// Empties the selected cells ("Clear", or the second half of "Cut"); always a change the user asked for.
+// Empties the selected cells ("Clear", or the second half of "Cut").
 void ClearCells(TableDocument& document, GridSelection& selection, int grid, std::u16string_view step);
 
 } // namespace tabrix

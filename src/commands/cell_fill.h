@@ -32,7 +32,7 @@ struct FillSelection {
 };
 
 struct FillOutcome {
-    bool filled = false;        // the fill ran (its string was not empty); the table counts as modified
+    bool filled = false;        // the fill ran (its string was not empty)
     int cellsWritten = 0;       // cells given a piece of the string, emptied ones included
     std::bitset<256> redraw;    // cells whose text or selection the view redraws, in one go
 };

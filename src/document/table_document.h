@@ -135,7 +135,7 @@ public: // changes
     void setList(TableList list, std::u16string text, std::u16string_view step, bool join);
     // The code page Save writes in, as a step when the table has tabs.
     void setCodePageIndex(std::uint16_t index);
-    // A command the user asked for that left every text as it was still counts as a change.
+    // The table counts as changed though no text differs (a table set up outside the editor, as tests do).
     void markModified();
     // The table as it is counts as saved (a table set up outside the editor, as tests do).
     void markSaved();

@@ -7,6 +7,7 @@
 #include "grid/ui/grid_image.h"
 #include "window_session.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -209,9 +210,10 @@ void TestEditHistory::controlsHaveAccessibleNames()
     }
     FindBar* bar = m_window->FindPanel;
     for (QWidget* control : {static_cast<QWidget*>(bar->FindEdit), static_cast<QWidget*>(bar->PreviousButton),
-                             static_cast<QWidget*>(bar->NextButton), static_cast<QWidget*>(bar->CountLabel),
+                             static_cast<QWidget*>(bar->NextButton),
                              static_cast<QWidget*>(bar->CodeEdit), static_cast<QWidget*>(bar->CloseButton)})
-        QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+        QVERIFY2(!QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty(),
+                 qPrintable(control->objectName()));
     QCOMPARE(bar->WholeCellBox->text(), QStringLiteral("Match whole cell"));
 }
 

@@ -8,6 +8,7 @@
 #include "grid/ui/grid_image.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QAction>
 #include <QFile>
@@ -27,6 +28,7 @@ private slots:
     void codeFollowsTheTabCaption_data();
     void codeFollowsTheTabCaption();
     void emptyCellShowsOnlyTheCode();
+    void longTextIsCutAtItsEnd();
     void finalCellFollowsTheFillText();
     void readOutFollowsTheKeyboardAndTheEditor();
     void specialTabsAndNoSelectionShowNothing();
@@ -103,6 +105,28 @@ void TestGridReadout::emptyCellShowsOnlyTheCode()
     click(0x50);
     QCOMPARE(m_window->HexValueLabel->text(), QStringLiteral("8150="));
     QVERIFY(m_window->TextValueLabel->isHidden());
+}
+
+void TestGridReadout::longTextIsCutAtItsEnd()
+{
+    showBlock(u"81**");
+    const QString text = QStringLiteral("The quick brown fox jumps over the lazy dog. ").repeated(6);
+    m_window->document().buildTable([&](TableModel& table) { table.grid(0).setCell(0x43, text.toStdU16String()); });
+    click(0x43);
+    QCoreApplication::processEvents();   // the box lays the label out anew
+    ElidedLabel* label = m_window->TextValueLabel;
+    QCOMPARE(label->text(), text);   // what a screen reader reads
+    const QString shown = label->shownText();
+    QVERIFY2(shown.endsWith(QChar(0x2026)) && text.startsWith(shown.chopped(1)), qPrintable(shown));
+    QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
+    const QWidget* box = label->parentWidget();
+    QVERIFY(label->geometry().right() <= box->contentsRect().right());
+    QCOMPARE(label->geometry().left(), m_window->HexValueLabel->geometry().right() + 2);
+    QCOMPARE(label->toolTip(), text);
+
+    click(0x41);   // a short text is shown whole, with no tip
+    QCOMPARE(label->shownText(), QStringLiteral("A"));
+    QCOMPARE(label->toolTip(), QString());
 }
 
 void TestGridReadout::finalCellFollowsTheFillText()

@@ -2,6 +2,7 @@
 
 #include "app/lost_characters_dialog.h"
 
+#include <QAccessible>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -36,6 +37,12 @@ void TestLostCharactersDialog::listsEveryRecordInOrder()
     QCOMPARE(list->index(2, 1).data().toString(), QStringLiteral("0A"));
     QCOMPARE(list->index(2, 2).data().toString(), QStringLiteral("あ"));
     QCOMPARE(list->index(1, 1).data().toString(), QStringLiteral("41"));
+    // Every control a Tab reaches is named.
+    for (QWidget* control : dialog.findChildren<QWidget*>()) {
+        if (control->focusPolicy() & Qt::TabFocus)
+            QVERIFY2(!QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name).isEmpty(),
+                     control->metaObject()->className());
+    }
 }
 
 void TestLostCharactersDialog::answers_data()

@@ -79,10 +79,13 @@ void TestTabRow::clickChoosesTab()
     QVERIFY(QTest::qWaitForWindowExposed(&row));
     QSignalSpy chosen(&row, &TabRow::currentChanged);
 
+    row.clearFocus();
+    QVERIFY(!row.hasFocus());
     QTest::mouseClick(&row, Qt::LeftButton, {}, row.tabRect(2).center());
     QCOMPARE(row.currentIndex(), 2);
     QCOMPARE(chosen.count(), 1);
     QCOMPARE(chosen.at(0).at(0).toInt(), 2);
+    QVERIFY(row.hasFocus());   // so that the arrow keys work on at once
 
     // The current tab again, and a point beside the tabs, choose nothing.
     QTest::mouseClick(&row, Qt::LeftButton, {}, row.tabRect(2).center());

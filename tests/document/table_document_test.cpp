@@ -97,6 +97,26 @@ TEST_F(TableDocumentTest, AFileThatCannotBeReadLeavesTheTableAsItWas)
     EXPECT_EQ(fs::path(document.fileName()), fs::absolute(dir / "t.tbl"));
 }
 
+// Commands that write the texts the cells already hold change nothing Save would write.
+TEST_F(TableDocumentTest, CellCommandsThatChangeNoTextAreNoStepAndLeaveTheTableUnmodified)
+{
+    TableDocument document;
+    ASSERT_TRUE(document.open(write("t.tbl", "41=A\r\n42=B\r\n"), {}));
+    GridSelection selection;
+    selection.RealSelected[0x41] = selection.RealSelected[0x42] = true;
+    GridSelection empty;
+    empty.RealSelected[0x50] = true;
+    ClearCells(document, empty, 0, u"Clear");
+    EXPECT_EQ(PasteCells(document, selection, 0, ClipboardForm::AsArray, u"AB"), 2);
+    EXPECT_TRUE(FillCells(document, selection, 0, u"", u"1", u"AB", u"Fill Cells").filled);
+    EditCell(document, 0, 0x41, u"A");
+    EXPECT_FALSE(document.modified());
+    EXPECT_FALSE(document.history().canUndo());
+
+    ClearCells(document, selection, 0, u"Clear");   // and a change still is one
+    EXPECT_TRUE(document.modified());
+}
+
 TEST_F(TableDocumentTest, ACellCommandIsOneStepThatMarksModifiedAndIsTold)
 {
     TableDocument document;

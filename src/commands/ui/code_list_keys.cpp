@@ -36,7 +36,6 @@ bool CodeListKeyFilter::eventFilter(QObject* watched, QEvent* event)
     // Keys that type nothing (arrows, Delete) and shortcuts (Ctrl+V, Ctrl+Z) are the memo's own.
     if (text.isEmpty() || (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
         return false;
-    emit characterTyped();
     const char16_t typed = text.at(0).unicode();
     const char16_t received = m_kind == Kind::Hexadecimal ? FilterHexKey(m_lastKeyCode, typed)
                                                           : OtherMemoKeyPress(m_lastKeyCode, typed);

@@ -1,7 +1,6 @@
 #pragma once
 // The key filters of the code list memos: the two Lexmora lists take only hexadecimal digits, the
-// Extra List only in the code part of a line (left of its first "="). Every character typed into
-// them is reported, so the window marks the table modified.
+// Extra List only in the code part of a line (left of its first "=").
 
 #include <QObject>
 
@@ -19,10 +18,6 @@ public:
     CodeListKeyFilter(Kind kind, QObject* memo);
 
     [[nodiscard]] std::uint16_t LastKeyCode() const { return m_lastKeyCode; }
-
-signals:
-    // A key that types a character was pressed, whether the filter kept, replaced or refused it.
-    void characterTyped();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -36,12 +36,10 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent)
     PreviousButton = barButton(this, QStringLiteral("▲"), QStringLiteral("Previous (Shift+F3)"));
     NextButton = barButton(this, QStringLiteral("▼"), QStringLiteral("Next (F3)"));
     CountLabel = new QLabel(this);
-    CountLabel->setAccessibleName(QStringLiteral("Matches"));
     CountLabel->setMinimumWidth(CountLabel->fontMetrics().horizontalAdvance(QStringLiteral("00000 of 00000")));
     auto* codeLabel = new QLabel(QStringLiteral("Go to code:"), this);
     CodeEdit = new QLineEdit(this);
     CodeEdit->setObjectName(QStringLiteral("CodeEdit"));
-    CodeEdit->setAccessibleName(QStringLiteral("Go to code"));
     CodeEdit->setPlaceholderText(QStringLiteral("8140"));
     CodeEdit->setMaxLength(17);   // eight bytes and "="
     CodeEdit->setFixedWidth(CodeEdit->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);

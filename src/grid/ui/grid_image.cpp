@@ -4,10 +4,11 @@
 
 #include "commands/cell_commands.h"
 #include "document/table_document.h"
+#include "grid/cell_info.h"
+#include "grid/ui/grid_accessible.h"
 #include "grid/ui/grid_edit.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -45,32 +46,6 @@ QString cellText(const TGrid* block, int cell)
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Screen readers find the grid as "Cells" and read the current cell as its value.
-class GridAccessible : public QAccessibleWidget {
-public:
-    explicit GridAccessible(TGridImage* grid) : QAccessibleWidget(grid, QAccessible::Table) {}
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return static_cast<const TGridImage*>(widget())->accessibleValue();
-        return QAccessibleWidget::text(t);
-    }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.focusable = true;   // it takes the focus by press, though it is not in the tab order
-        return s;
-    }
-};
-
-QAccessibleInterface* gridAccessibleFactory(const QString&, QObject* object)
-{
-    if (auto* grid = qobject_cast<TGridImage*>(object))
-        return new GridAccessible(grid);
-    return nullptr;
-}
-
 } // namespace
 
 TGridImage::TGridImage(QWidget* parent)
@@ -84,9 +59,9 @@ TGridImage::TGridImage(QWidget* parent)
 
     setObjectName(QStringLiteral("GridImage"));
     setAccessibleName(QStringLiteral("Cells"));
-    // Not in the tab order, and a press on a header must not take the focus: the grid takes it
-    // itself when a cell is pressed.
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it; a press on a header must not take the focus: the grid takes it itself when a
+    // cell is pressed.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_InputMethodEnabled);
     GridPopup = new QMenu(this);
@@ -423,13 +398,29 @@ void TGridImage::typeText(const QString& text, bool ctrl)
 void TGridImage::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    // Reached with Tab while nothing is selected, the grid selects its current cell: typing needs
+    // one selected cell, and the arrow keys alone would leave two.
+    const bool byKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    const bool selectCurrent = byKeyboard && !m_editing && block() && isCell(m_selection.CSC)
+                            && GetSelectionState() == TVesperGridState::gsNone;
+    if (selectCurrent) {
+        m_selection.setRealSelected(m_selection.CSC, true);
+        m_selection.LSC = m_selection.CSC;
+    }
     focusChanged();
+    if (selectCurrent)
+        emit OnKeySelect();
+    if (!m_editing && block()) {
+        m_announcedCell = m_selection.CSC;
+        announceCurrentCell(this, m_announcedCell);
+    }
 }
 
 void TGridImage::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
     focusChanged();
+    m_announcedCell = -1;
 }
 
 // Selected cells take the stronger blue while the grid has the focus, the paler one while not.
@@ -506,6 +497,11 @@ QString TGridImage::GetText() const
     return cellText(block(), m_selection.CSC);
 }
 
+bool TGridImage::editorChangesCell() const
+{
+    return m_editing && m_gridEdit && m_gridEdit->text() != cellText(block(), m_selection.LSC);
+}
+
 MoveOutcome TGridImage::MoveSelectedCells(int n)
 {
     if (!block() || n < 0 || n > 3)
@@ -515,8 +511,26 @@ MoveOutcome TGridImage::MoveSelectedCells(int n)
     return outcome;
 }
 
+QString TGridImage::cellDescription(int cell) const
+{
+    QString code = QString::number(cell, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    if (m_document && block()) {
+        const TableModel& table = m_document->table();
+        const int tab = table.TabOfGrid(m_curGrid);
+        if (tab >= 0)
+            code = QString::fromStdU16String(CellCode(table.tabCaption(tab), cell));
+    }
+    const QString text = cellText(block(), cell);
+    return code + QLatin1Char(' ') + (text.isEmpty() ? QStringLiteral("empty") : text);
+}
+
 void TGridImage::setAccessibleValue(const QString& value)
 {
+    // A screen reader speaks the current cell each time it moves while the grid has the focus.
+    if (hasFocus() && m_selection.CSC != m_announcedCell) {
+        m_announcedCell = m_selection.CSC;
+        announceCurrentCell(this, m_announcedCell);
+    }
     if (value == m_accessibleValue)
         return;
     m_accessibleValue = value;

@@ -68,11 +68,15 @@ public: // editing
     [[nodiscard]] bool Editing() const { return m_editing; }
     [[nodiscard]] TGridEdit* GridEdit() const { return m_gridEdit; }
     [[nodiscard]] QString GetText() const;
+    // The open editor holds another text than its cell: closing it now would change the cell.
+    [[nodiscard]] bool editorChangesCell() const;
     // Moves the selected cells one place: 0 left, 1 right, 2 up, 3 down.
     MoveOutcome MoveSelectedCells(int n);
 
 public: // what the window shows of the current cell, for screen readers ("8141=A")
     void setAccessibleValue(const QString& value);
+    // A cell as a screen reader names it: its code and its text ("8142 B", "8142 empty").
+    [[nodiscard]] QString cellDescription(int cell) const;
     [[nodiscard]] QString accessibleValue() const { return m_accessibleValue; }
 
 public:
@@ -122,6 +126,7 @@ private:
     bool m_editing = false;
     int m_editGrid = -1;   // the block the editor was opened on
     QString m_accessibleValue;
+    int m_announcedCell = -1;   // the cell a screen reader was last told is current
 };
 
 } // namespace tabrix

@@ -96,7 +96,6 @@ CheckTableDialog::CheckTableDialog(RunCheck runCheck, QWidget* parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     m_summary = new QLabel(this);
-    m_summary->setAccessibleName(QStringLiteral("Summary"));
 
     m_model = new FindingsModel(this);
     m_list = new QTableView(this);

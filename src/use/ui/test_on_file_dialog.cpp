@@ -107,7 +107,6 @@ TestOnFileDialog::TestOnFileDialog(const TableModel& table, ChooseFile chooseFil
     views->setChildrenCollapsible(false);
 
     m_status = new QLabel(QStringLiteral("Choose a data file of the game."), this);
-    m_status->setAccessibleName(QStringLiteral("Status"));
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

@@ -332,8 +332,9 @@ void TestClipboard::codeMemosTakeOnlyHexadecimalKeys()
     QPlainTextEdit* memo = m_window->Memorazr;
     key(memo, Qt::Key_G);
     QCOMPARE(memo->toPlainText(), QString());
-    QVERIFY(markedModified());   // a refused key still counts as typing
+    QVERIFY(!m_window->document().modified());   // a refused key changes nothing
     QTest::keyClicks(memo, QStringLiteral("0a"));
+    QVERIFY(markedModified());
     QTest::keyClick(memo, Qt::Key_7, Qt::KeypadModifier);
     QTest::keyClick(memo, Qt::Key_Space);
     QTest::keyClick(memo, Qt::Key_Return);
