@@ -5,6 +5,7 @@
 
 #include "app/about_window.h"
 #include "app/tab_row.h"
+#include "document/hex.h"
 #include "grid/cell_info.h"
 #include "grid/ui/grid_image.h"
 
@@ -110,11 +111,11 @@ void TMainForm::UpdateCellInfo(int cell)
         return;
     }
     const std::u16string& caption = m_table.tabCaption(tab);
-    HexValueLabel->setText(QString::fromStdU16String(CellCode(caption, cell)) + QLatin1Char('='));
+    HexValueLabel->setText(QString::fromStdU16String(blockCellCode(caption, cell)) + QLatin1Char('='));
     // The fill counts characters, a surrogate pair as one.
     const int final = FinalCell(GridImage->selection(), static_cast<std::size_t>(FillEdit->text().toUcs4().size()),
                                 NumOfCharsEdit->text().toStdU16String());
-    FinalCellValueLabel->setText(final < 0 ? QStringLiteral("-") : QString::fromStdU16String(CellCode(caption, final)));
+    FinalCellValueLabel->setText(final < 0 ? QStringLiteral("-") : QString::fromStdU16String(blockCellCode(caption, final)));
     const QString text = GridImage->GetText();
     TextValueLabel->setFullText(text);
     TextValueLabel->setVisible(!text.isEmpty());

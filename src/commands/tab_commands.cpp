@@ -27,17 +27,6 @@ TabCommandResult changed(TableModel& /*table*/)
     return {true, std::nullopt};
 }
 
-// The edits show upper case; a text handed in otherwise is read the same way.
-std::u16string upperAscii(std::u16string_view text)
-{
-    std::u16string result(text);
-    for (char16_t& ch : result) {
-        if (ch >= u'a' && ch <= u'z')
-            ch = static_cast<char16_t>(ch - u'a' + u'A');
-    }
-    return result;
-}
-
 // Leading bytes typed into an edit: an even number of hexadecimal digits.
 bool isByteDigits(std::u16string_view digits)
 {
@@ -189,8 +178,8 @@ bool CheckTabLimit(const TableModel& table, std::uint64_t adding, std::optional<
 
 TabCommandResult AddTableBlocks(TableModel& table, const TabInput& input)
 {
-    const std::u16string a = upperAscii(input.first);
-    const std::u16string b = upperAscii(input.second);
+    const std::u16string a = asciiCase(input.first, true);
+    const std::u16string b = asciiCase(input.second, true);
     if (a.empty() && b.empty())
         return addOneBlock(table, u"**");
     if (a.size() % 2 != 0 || b.size() % 2 != 0)
@@ -233,8 +222,8 @@ TabCommandResult ChangeType(TableModel& table, const TabInput& input)
     const int tab = table.currentTab();
     if (!table.isBlockTab(tab))
         return {};
-    const std::u16string a = upperAscii(input.first);
-    const std::u16string b = upperAscii(input.second);
+    const std::u16string a = asciiCase(input.first, true);
+    const std::u16string b = asciiCase(input.second, true);
     std::u16string caption = u"**";
     if (!a.empty() || !b.empty()) {
         const std::u16string& p = a.empty() ? b : a;

@@ -52,4 +52,41 @@ std::u16string hexDigits(std::uint32_t value, int minDigits)
     return digits;
 }
 
+std::u16string upperHexLetters(std::u16string_view text)
+{
+    std::u16string result(text);
+    for (char16_t& ch : result)
+        ch = upperHexLetter(ch);
+    return result;
+}
+
+std::u16string asciiCase(std::u16string_view text, bool upper)
+{
+    std::u16string result(text);
+    for (char16_t& ch : result) {
+        if (upper && ch >= u'a' && ch <= u'z')
+            ch = static_cast<char16_t>(ch - u'a' + u'A');
+        else if (!upper && ch >= u'A' && ch <= u'Z')
+            ch = static_cast<char16_t>(ch - u'A' + u'a');
+    }
+    return result;
+}
+
+CodeAffixes codeAffixes(std::u16string_view caption)
+{
+    if (caption.size() <= 2)
+        return {};
+    if (caption.starts_with(u"**"))
+        return {{}, caption.substr(2)};
+    return {caption.substr(0, caption.size() - 2), {}};
+}
+
+std::u16string blockCellCode(std::u16string_view caption, int cell)
+{
+    const CodeAffixes affixes = codeAffixes(caption);
+    std::u16string code;
+    code.reserve(affixes.head.size() + 2 + affixes.tail.size());
+    return code.append(affixes.head).append(hexByte(cell)).append(affixes.tail);
+}
+
 } // namespace tabrix

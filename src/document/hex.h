@@ -32,6 +32,17 @@ struct HexValue {
     return (ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'F');
 }
 
+// Codes are written with upper-case letters: a-f raised, everything else as it is. No other
+// character upper-cases to a hexadecimal digit, so ASCII is enough.
+[[nodiscard]] constexpr char16_t upperHexLetter(char16_t ch)
+{
+    return ch >= u'a' && ch <= u'f' ? static_cast<char16_t>(ch - u'a' + u'A') : ch;
+}
+[[nodiscard]] std::u16string upperHexLetters(std::u16string_view text);
+
+// ASCII letters raised (or lowered), everything else as it is.
+[[nodiscard]] std::u16string asciiCase(std::u16string_view text, bool upper);
+
 // Not empty; only spaces and upper-case hexadecimal digits.
 [[nodiscard]] bool IsCodeListLine(std::u16string_view text);
 
@@ -40,6 +51,16 @@ struct HexValue {
 
 // Cell number 0..255 as two upper-case digits ("0A").
 [[nodiscard]] std::u16string hexByte(int cell);
+
+// What a block's caption puts around the byte of each of its cells: "81**" heads the codes with
+// 81, "**81" ends them with it, "**" adds nothing.
+struct CodeAffixes {
+    std::u16string_view head;
+    std::u16string_view tail;
+};
+[[nodiscard]] CodeAffixes codeAffixes(std::u16string_view caption);
+// The code of a cell of the block with that caption, as the file writes it ("8141").
+[[nodiscard]] std::u16string blockCellCode(std::u16string_view caption, int cell);
 
 // A value in at least minDigits upper-case digits, zero-padded on the left.
 [[nodiscard]] std::u16string hexDigits(std::uint32_t value, int minDigits);

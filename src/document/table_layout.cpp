@@ -33,18 +33,6 @@ Break breakOf(std::u16string_view text)
     return text == u"\r\n" ? Break::CrLf : text == u"\n" ? Break::Lf : text == u"\r" ? Break::Cr : Break::None;
 }
 
-std::u16string asciiCase(std::u16string_view text, bool upper)
-{
-    std::u16string result(text);
-    for (char16_t& ch : result) {
-        if (upper && ch >= u'a' && ch <= u'z')
-            ch = static_cast<char16_t>(ch - u'a' + u'A');
-        else if (!upper && ch >= u'A' && ch <= u'Z')
-            ch = static_cast<char16_t>(ch - u'A' + u'a');
-    }
-    return result;
-}
-
 std::u16string toUtf16Decimal(int number)
 {
     const std::string digits = std::to_string(number);
@@ -707,16 +695,8 @@ void TableLayout::Writer::emitCell(int tab, int cell, std::u16string_view spelle
     // One buffer for every line: a full table writes millions of them.
     std::u16string& line = m_cellLine;
     line.clear();
-    const std::u16string& caption = m_table.tabCaption(tab);
-    const bool head = !(caption.size() > 2 && caption.starts_with(u"**"));
-    const std::u16string_view fixed = caption.size() > 2 ? (head ? std::u16string_view(caption).substr(0, caption.size() - 2)
-                                                                : std::u16string_view(caption).substr(2))
-                                                          : std::u16string_view();
-    if (head)
-        line.append(fixed);
-    line.append(hexByte(cell));
-    if (!head)
-        line.append(fixed);
+    const CodeAffixes affixes = codeAffixes(m_table.tabCaption(tab));
+    line.append(affixes.head).append(hexByte(cell)).append(affixes.tail);
     if (!spelled.empty()) {
         // A code spelled in its own way keeps its spelling while it still names this cell.
         const std::u16string_view own = spelled.substr(0, spelled.find(u'='));

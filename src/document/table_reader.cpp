@@ -194,10 +194,8 @@ std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines
             prefix.append(code.substr(0, code.size() - 2)).append(u"**");
         }
         // Hex letters of either case name the same code; the caption is written in upper case.
-        for (char16_t& ch : prefix) {
-            if (ch >= u'a' && ch <= u'f')
-                ch = static_cast<char16_t>(ch - u'a' + u'A');
-        }
+        for (char16_t& ch : prefix)
+            ch = upperHexLetter(ch);
         const HexValue cell = ParseHex(cellText);
         if (cell.error) {
             ignore(line);

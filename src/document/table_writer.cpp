@@ -60,14 +60,7 @@ void forEachTableLine(const TableModel& table, F&& emit)
             continue;
         const std::u16string_view caption = table.tabCaption(table.TabOfGrid(g));
         // The caption alone decides where the cell's byte goes, whatever the reading option.
-        std::u16string_view head;
-        std::u16string_view tail;
-        if (caption.size() > 2) {
-            if (caption.starts_with(u"**"))
-                tail = caption.substr(2);
-            else
-                head = caption.substr(0, caption.size() - 2);
-        }
+        const auto [head, tail] = codeAffixes(caption);
         for (int c = 0; c < TGrid::kCells; ++c) {
             const std::u16string_view text = grid.cell(c);
             if (text.empty())
@@ -144,11 +137,10 @@ std::u16string PrepareExtraList(std::u16string_view text)
         const std::size_t eq = line.find(u'=');
         if (!result.empty())
             result.append(u"\r\n");
-        for (char16_t ch : line.substr(0, eq)) {
-            if (ch >= u'a' && ch <= u'f')
-                result.push_back(static_cast<char16_t>(ch - u'a' + u'A'));
-            else if (isUpperHexDigit(ch) || ch > u'\u044F')
-                result.push_back(ch);
+        for (const char16_t ch : line.substr(0, eq)) {
+            const char16_t upper = upperHexLetter(ch);
+            if (isUpperHexDigit(upper) || ch > u'\u044F')
+                result.push_back(upper);
         }
         result.append(line.substr(eq));
     });

@@ -30,14 +30,6 @@ std::size_t charsPerCell(std::u16string_view text)
 
 } // namespace
 
-std::u16string CellCode(std::u16string_view tabCaption, int cell)
-{
-    if (!tabCaption.empty() && tabCaption.front() == u'*')
-        return hexByte(cell) + std::u16string(tabCaption.substr(std::min<std::size_t>(2, tabCaption.size())));
-    return std::u16string(tabCaption.substr(0, tabCaption.size() - std::min<std::size_t>(2, tabCaption.size())))
-         + hexByte(cell);
-}
-
 int FinalCell(const GridSelection& selection, std::size_t fillLength, std::u16string_view numOfChars)
 {
     if (fillLength == 0)

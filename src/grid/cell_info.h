@@ -9,9 +9,6 @@
 
 namespace tabrix {
 
-// The code of a cell on the tab with this caption: "81**" and 41 give "8141", "**" gives "41",
-// "**81" (varying byte first) gives "4181".
-[[nodiscard]] std::u16string CellCode(std::u16string_view tabCaption, int cell);
 
 // A fill uses at most this many characters of its string.
 inline constexpr std::size_t kMaxFillLength = 255;

@@ -65,16 +65,6 @@ std::u16string codePointName(char32_t c)
     return name;
 }
 
-std::u16string upperHex(std::u16string_view hex)
-{
-    std::u16string result(hex);
-    for (char16_t& ch : result) {
-        if (ch >= u'a' && ch <= u'f')
-            ch = static_cast<char16_t>(ch - u'a' + u'A');
-    }
-    return result;
-}
-
 // The reader's own verdict, so that what is reported as ignored is exactly what the reader ignores.
 bool readerReads(std::u16string_view line, bool littleEndian)
 {
@@ -171,7 +161,7 @@ void readFileLines(const TableModel& table, const TableFile& file, FileLines& wh
                                 u"Not read: " + ignoredReason(line) + u"."});
             continue;
         }
-        std::u16string code = upperHex(line.substr(0, eq));
+        std::u16string code = upperHexLetters(line.substr(0, eq));
         if (eq + 1 < line.size() && filled.insert(code).second)
             where.cellLine.emplace(std::move(code), number);
         else
@@ -241,8 +231,7 @@ private:
             while (grid.cell(cell).empty())
                 ++cell;
             // The code of the block's first cell, as the file writes it.
-            const std::u16string code = caption.starts_with(u"**") ? hexByte(cell) + caption.substr(2)
-                                                                   : caption.substr(0, caption.size() - 2) + hexByte(cell);
+            const std::u16string code = blockCellCode(caption, cell);
             const auto line = m_where.cellLine.find(code);
             findings.push_back({line == m_where.cellLine.end() ? 0 : line->second, FindingKind::LongCode, code,
                                 std::u16string(grid.cell(cell)),

@@ -1,5 +1,6 @@
 // The read-out's code of a cell for the three kinds of tab caption, and the fill's final cell.
 
+#include "document/hex.h"
 #include "grid/cell_info.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,11 @@ namespace {
 
 TEST(CellCode, FollowsTheTabCaption)
 {
-    EXPECT_EQ(CellCode(u"81**", 0x41), u"8141");
-    EXPECT_EQ(CellCode(u"**", 0x41), u"41");
-    EXPECT_EQ(CellCode(u"**81", 0x41), u"4181");
-    EXPECT_EQ(CellCode(u"8182**", 0x0A), u"81820A");
-    EXPECT_EQ(CellCode(u"**8182", 0x00), u"008182");
+    EXPECT_EQ(blockCellCode(u"81**", 0x41), u"8141");
+    EXPECT_EQ(blockCellCode(u"**", 0x41), u"41");
+    EXPECT_EQ(blockCellCode(u"**81", 0x41), u"4181");
+    EXPECT_EQ(blockCellCode(u"8182**", 0x0A), u"81820A");
+    EXPECT_EQ(blockCellCode(u"**8182", 0x00), u"008182");
 }
 
 GridSelection selecting(const std::vector<int>& cells)

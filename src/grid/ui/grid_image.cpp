@@ -4,6 +4,7 @@
 
 #include "commands/cell_commands.h"
 #include "document/table_document.h"
+#include "document/hex.h"
 #include "grid/cell_info.h"
 #include "grid/ui/grid_accessible.h"
 #include "grid/ui/grid_edit.h"
@@ -518,7 +519,7 @@ QString TGridImage::cellDescription(int cell) const
         const TableModel& table = m_document->table();
         const int tab = table.TabOfGrid(m_curGrid);
         if (tab >= 0)
-            code = QString::fromStdU16String(CellCode(table.tabCaption(tab), cell));
+            code = QString::fromStdU16String(blockCellCode(table.tabCaption(tab), cell));
     }
     const QString text = cellText(block(), cell);
     return code + QLatin1Char(' ') + (text.isEmpty() ? QStringLiteral("empty") : text);
