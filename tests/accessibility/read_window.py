@@ -40,9 +40,9 @@ def poll(read, good, timeout=5.0):
     return value
 
 
-def find_application(name, timeout=30):
+def find_application(name, process, timeout=30):
     end = time.time() + timeout
-    while time.time() < end:
+    while time.time() < end and process.poll() is None:
         desktop = Atspi.get_desktop(0)
         for i in range(desktop.get_child_count()):
             app = desktop.get_child_at_index(i)
@@ -153,7 +153,11 @@ def main(editor, table):
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
     process = subprocess.Popen([editor, table], env=env)
     try:
-        app = find_application("Tabrix")
+        app = find_application("Tabrix", process)
+        if app is None and process.poll() is not None:
+            # The editor could not start (no display to reach): the caller tries a new X server.
+            print("the editor ended before it reached the bus, exit status %d" % process.returncode)
+            sys.exit(75)
         check(app is not None, "the editor is on the accessibility bus")
         if app is None:
             return
