@@ -134,9 +134,6 @@ void TMainForm::cellsChanged(int grid, const CellSet& /*cells*/)
     if (grid == GridImage->CurGrid())
         UpdateCellInfo(GridImage->CSC());
     m_matchesStale = true;
-    // What was journaled reaches the disk within a second, however long the typing goes on.
-    if (m_journalSync != nullptr && !m_journalSync->isActive() && !m_document.journalPath().empty())
-        m_journalSync->start();
     emit tableChanged();
 }
 
@@ -148,7 +145,7 @@ void TMainForm::documentChanged()
     updateUndoActions();
     m_matchesStale = true;
     // What was journaled reaches the disk within a second, however long the typing goes on.
-    if (m_journalSync != nullptr && !m_journalSync->isActive() && !m_document.journalPath().empty())
+    if (m_journalSync != nullptr && !m_journalSync->isActive() && m_document.journaling())
         m_journalSync->start();
     emit tableChanged();
 }

@@ -148,6 +148,18 @@ bool tryLock(int fd)
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
+// The first two lines of a journal: its format and its base.
+std::optional<JournalBase> readBase(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string first;
+    std::string base;
+    if (!std::getline(in, first) || first != kFirstLine || !std::getline(in, base) || in.eof())
+        return std::nullopt;   // a base without its line break was cut short
+    const std::optional<json> record = recordOf(base);
+    return record ? baseFrom(*record) : std::nullopt;
+}
+
 } // namespace
 
 JournalRecords readJournal(const fs::path& path)
@@ -205,14 +217,13 @@ std::optional<FoundJournal> findJournal(const fs::path& folder, const std::u16st
         const bool free = tryLock(fd);
         std::optional<FoundJournal> found;
         if (free) {
-            JournalRecords records = readJournal(path);
-            if (!records.readable || records.base.file == fileName) {
+            // Only the base is read here: the changes are read once, when they are recovered.
+            const std::optional<JournalBase> base = readBase(path);
+            if (!base || base->file == fileName) {
                 // A journal whose first records are damaged is still offered: it says what was lost.
-                found = FoundJournal{path, records.base, false};
-                if (records.readable && !fileName.empty()) {
-                    const FileStamp now = FileStamp::of(fs::path(fileName));
-                    found->fileChanged = now != records.base.stamp;
-                }
+                found = FoundJournal{path, base.value_or(JournalBase()), false};
+                if (base && !fileName.empty())
+                    found->fileChanged = FileStamp::of(fs::path(fileName)) != base->stamp;
             }
         }
         ::close(fd);
@@ -322,7 +333,7 @@ JournalRecord& JournalRecord::endPairs()
     return *this;
 }
 
-const std::string& JournalRecord::json()
+const std::string& JournalRecord::json() const
 {
     if (!m_closed) {
         m_text.push_back('}');

@@ -65,15 +65,16 @@ public:
     JournalRecord& beginPairs(std::string_view key, std::size_t count);
     JournalRecord& pair(std::int64_t number, std::u16string_view value);
     JournalRecord& endPairs();
-    [[nodiscard]] const std::string& json();
+    // The record's text, closed: nothing may be added after.
+    [[nodiscard]] const std::string& json() const;
 
 private:
     void key(std::string_view name);
     void quoted(std::u16string_view value);
 
-    std::string m_text;
+    mutable std::string m_text;   // closed by json()
     bool m_firstPair = true;
-    bool m_closed = false;
+    mutable bool m_closed = false;
 };
 
 // The journal being written. Each record goes to the file at once, so that a killed editor

@@ -143,9 +143,15 @@ SaveOutcome TableDocument::save(const std::filesystem::path& fileName, std::uint
 {
     TableLayout next;
     const bool layout = keepsLayout();
+    std::optional<std::string> written;   // a small file's bytes, for the journal of the changes to come
     const SaveOutcome outcome = SaveTable(
         m_table, fileName, closing, codePage, confirm, error,
-        [&] { return layout ? m_layout.bytes(m_table, codePage, &next) : TableFileBytes(m_table, codePage); },
+        [&] {
+            std::string bytes = layout ? m_layout.bytes(m_table, codePage, &next) : TableFileBytes(m_table, codePage);
+            if (!m_journalFolder.empty() && bytes.size() <= kJournalCopyLimit)
+                written = bytes;
+            return bytes;
+        },
         layout ? m_layout.lostCharacters(codePage) : TLCA());
     if (outcome == SaveOutcome::Saved) {
         // The next save maps to the file as now written.
@@ -165,13 +171,7 @@ SaveOutcome TableDocument::save(const std::filesystem::path& fileName, std::uint
         m_fileStamp = FileStamp::of(fileName);
         m_undefinedBytes = 0;   // the file now holds the default characters read in their place
         m_openOptions.codePage = codePage;   // a journal from here on reads the file as written
-        m_smallFileBytes.reset();
-        if (!m_journalFolder.empty() && m_fileStamp.size <= kJournalCopyLimit) {
-            std::string bytes;
-            TableFile ignored;
-            if (ReadTableFile(fileName, codePage, ignored, nullptr, &bytes))
-                m_smallFileBytes = std::move(bytes);
-        }
+        m_smallFileBytes = std::move(written);
         m_history.markSaved();
         journalBaseChanged();
     }
@@ -431,7 +431,7 @@ void TableDocument::journalBaseChanged()
         m_journalBase.bytes = m_smallFileBytes;
 }
 
-void TableDocument::journal(JournalRecord& record)
+void TableDocument::journal(const JournalRecord& record)
 {
     if (m_journalFolder.empty())
         return;
@@ -440,11 +440,6 @@ void TableDocument::journal(JournalRecord& record)
     const std::string& json = record.json();
     m_journal.append(json);
     m_lastRecordEndedRun = json == R"({"do":"endRun"})";
-}
-
-void TableDocument::journal(JournalRecord&& record)
-{
-    journal(record);
 }
 
 bool TableDocument::recover(const FoundJournal& found, Recovered& result, std::string* error)

@@ -153,8 +153,9 @@ public: // recovery after a crash
     // the changes survive a crash and recover() makes them again.
     void keepJournalIn(std::filesystem::path folder);
     [[nodiscard]] const std::filesystem::path& journalFolder() const { return m_journalFolder; }
-    // The journal being written; empty while the table has no changes since it was read or saved.
-    [[nodiscard]] std::filesystem::path journalPath() const { return m_journal.path(); }
+    // The journal being written; none while the table has no changes since it was read or saved.
+    [[nodiscard]] bool journaling() const { return m_journal.active(); }
+    [[nodiscard]] const std::filesystem::path& journalPath() const { return m_journal.path(); }
     // Makes the journal durable now (it is written at once, and reaches the disk within a second).
     void syncJournal() { m_journal.sync(); }
     struct Recovered {
@@ -178,8 +179,7 @@ private:
     void take(TableFile& file, const std::filesystem::path& fileName, const OpenOptions& options, const FileStamp& stamp,
               TableFile* keepLines);
     // The journal: a change made, and the facts of the file its changes begin on.
-    void journal(JournalRecord& record);
-    void journal(JournalRecord&& record);
+    void journal(const JournalRecord& record);
     void journalBaseChanged();
     [[nodiscard]] bool replay(const nlohmann::json& record);
     TabCommandResult tabCommand(const char* name, TabCommandResult result, int tabBefore, const TabInput* input = nullptr,

@@ -152,13 +152,12 @@ std::u16string ByteTableCodec::decode(std::string_view bytes, std::size_t* undef
     char16_t* o = out.data();
     std::size_t bad = 0;
     if (m_double.empty()) {
-        for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t i = 0; i < n; ++i) {
             o[i] = m_single[in[i]];
-        if (undefined != nullptr) {
-            for (std::size_t i = 0; i < n; ++i)
-                bad += m_singleUndefined[in[i]];
-            *undefined = bad;
+            bad += m_singleUndefined[in[i]];
         }
+        if (undefined != nullptr)
+            *undefined = bad;
         return out;
     }
     std::size_t i = 0;
