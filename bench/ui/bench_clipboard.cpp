@@ -17,20 +17,20 @@ void BM_PasteAndClearBlock(benchmark::State& state)
     tabrix::BenchWindow bench;
     tabrix::TMainForm& window = bench.form();
     bench.addBlocks(blocks, [](int, tabrix::TGrid& grid) { grid.setCell(0x41, u"A"); });
-    window.TntPageControlChange(blocks / 2);
+    window.tabs().TntPageControlChange(blocks / 2);
     QStringList lines;
     for (int c = 0; c < 256; ++c)
         lines << QString(QChar(0x0410 + c % 64)) + QString::number(c, 16);
     QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
-    tabrix::GridSelection& selection = window.GridImage->selection();
+    tabrix::GridSelection& selection = window.grid().GridImage->selection();
     for (auto _ : state) {
-        selection.RealSelected.fill(false);
+        selection.RealSelected.reset();
         selection.RealSelected[0] = true;
         selection.LSC = selection.CSC = 0;
-        window.mniN16Click();   // As Lines paste from cell 00: all 256 cells
-        selection.RealSelected.fill(true);
-        window.NewClearButtonClick();
-        window.GridImage->repaint();
+        window.clipboard().mniN16Click();   // As Lines paste from cell 00: all 256 cells
+        selection.RealSelected.set();
+        window.clipboard().NewClearButtonClick();
+        window.grid().GridImage->repaint();
     }
 }
 BENCHMARK(BM_PasteAndClearBlock)->ArgName("blocks")->Arg(1)->Arg(32768)->Unit(benchmark::kMicrosecond);

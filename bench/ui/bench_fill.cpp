@@ -15,18 +15,18 @@ void BM_FillAndEmptyBlock(benchmark::State& state)
     tabrix::BenchWindow bench;
     tabrix::TMainForm& window = bench.form();
     bench.addBlocks(blocks, [](int, tabrix::TGrid& grid) { grid.setCell(0x41, u"A"); });
-    window.TntPageControlChange(blocks / 2);
+    window.tabs().TntPageControlChange(blocks / 2);
     QString text;
     for (int c = 0; c < 255; ++c)
         text += QChar(0x4E00 + c);
-    tabrix::GridSelection& selection = window.GridImage->selection();
+    tabrix::GridSelection& selection = window.grid().GridImage->selection();
     for (auto _ : state) {
-        selection.RealSelected.fill(false);
+        selection.RealSelected.reset();
         selection.RealSelected[0] = true;
         selection.LSC = selection.CSC = 0;
-        window.FillFromText({}, QStringLiteral("1"), text);   // cells 00 to FE
-        window.FillFromText({}, QStringLiteral("0"), text);   // count 0: from 00 to FF, emptied
-        window.GridImage->repaint();
+        window.fill().FillFromText({}, QStringLiteral("1"), text);   // cells 00 to FE
+        window.fill().FillFromText({}, QStringLiteral("0"), text);   // count 0: from 00 to FF, emptied
+        window.grid().GridImage->repaint();
     }
 }
 BENCHMARK(BM_FillAndEmptyBlock)->ArgName("blocks")->Arg(1)->Arg(32768)->Unit(benchmark::kMicrosecond);

@@ -78,12 +78,12 @@ void BM_SwitchBlockTabs(benchmark::State& state)
     tabrix::BenchWindow bench;
     tabrix::TMainForm& window = bench.form();
     bench.addBlocks(blocks, [](int b, tabrix::TGrid& grid) { grid = fullBlock(b % 2 != 0); });
-    window.TntPageControlChange(0);
+    window.tabs().TntPageControlChange(0);
     const int other = blocks / 2;
     int next = other;
     for (auto _ : state) {
-        window.TntPageControlChange(next);
-        window.GridImage->repaint();
+        window.tabs().TntPageControlChange(next);
+        window.grid().GridImage->repaint();
         next = next == 0 ? other : 0;
     }
 }

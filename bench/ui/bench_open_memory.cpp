@@ -53,7 +53,7 @@ int main(int argc, char** argv)
 
     QElapsedTimer timer;
     timer.start();
-    if (!window.OpenTable(QString::fromLocal8Bit(argv[1]), false))
+    if (!window.files().OpenTable(QString::fromLocal8Bit(argv[1]), false))
         return 1;
     window.repaint();
     QApplication::processEvents();

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -33,28 +34,28 @@ struct Window : tabrix::BenchWindow {
             captions.emplace_back(tabrix::kExtraListCaption);
             table.AppendTabs(std::move(captions));
         });
-        form().ShowActiveTab(true);
+        form().tabs().ShowActiveTab(true);
     }
 
     void choose(int tab)
     {
         form().document().setCurrentTab(tab);
-        form().ShowActiveTab(true);
+        form().tabs().ShowActiveTab(true);
     }
 };
 
 void BM_AddRange0000To7FFF(benchmark::State& state)
 {
     Window window;
-    window->FirstValue->setText(QStringLiteral("0000"));
-    window->SecondValue->setText(QStringLiteral("7FFF"));
+    window->tabs().FirstValue->setText(QStringLiteral("0000"));
+    window->tabs().SecondValue->setText(QStringLiteral("7FFF"));
     for (auto _ : state) {
-        window->AddTabButtonClick();
+        window->tabs().AddTabButton->click();
         window->repaint();
         state.PauseTiming();
         if (window->table().tabCount() != 32768)
             state.SkipWithError("the range was not added");
-        window->DelAllTabsClick();
+        window->tabs().DelAllTabs->click();
         state.ResumeTiming();
     }
 }
@@ -70,7 +71,7 @@ void BM_DeleteActive(benchmark::State& state)
         state.PauseTiming();
         window.choose(window->table().tabCount() / 2);
         state.ResumeTiming();
-        window->DeleteActiveButtonClick();
+        window->tabs().DeleteActiveButton->click();
         state.PauseTiming();
         window->document().buildTable([&](tabrix::TableModel& table) {
             table.AddGrid();
@@ -91,9 +92,9 @@ void BM_ChangeType(benchmark::State& state)
     window.choose(window->table().tabCount() / 2);
     bool flip = false;
     for (auto _ : state) {
-        window->FirstValue->setText(flip ? QStringLiteral("A0") : QStringLiteral("A1"));
+        window->tabs().FirstValue->setText(flip ? QStringLiteral("A0") : QStringLiteral("A1"));
         flip = !flip;
-        window->ChangeTabButtonClick();
+        window->tabs().ChangeTabButton->click();
     }
 }
 BENCHMARK(BM_ChangeType)->Arg(60)->Arg(32768)->Unit(benchmark::kMicrosecond);
@@ -107,7 +108,7 @@ void BM_DragOneStep(benchmark::State& state)
     window.choose(middle);
     bool right = true;
     for (auto _ : state) {
-        window->TabControlDragOver(right ? middle + 1 : middle);
+        emit window->tabs().TabControl->dragOver(right ? middle + 1 : middle);
         right = !right;
     }
 }

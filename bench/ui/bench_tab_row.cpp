@@ -57,7 +57,7 @@ void BM_MainWindowAppendAndShowFirst(benchmark::State& state)
                 table.AddGrid();
             table.AppendTabs(captions);
         });
-        window.ShowActiveTab(true);
+        window.tabs().ShowActiveTab(true);
         window.repaint();
     }
 }

@@ -73,8 +73,8 @@ int main(int argc, char** argv)
             QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
             answers.questions = 0;
             answers.saveName = copy;
-            if (window.OpenTable(copy, false)) {
-                window.FileSaveAsItem->trigger();
+            if (window.files().OpenTable(copy, false)) {
+                window.files().FileSaveAsItem->trigger();
                 QApplication::processEvents();
             }
             if (readAll(copy) == original && answers.questions == 0)

@@ -43,7 +43,7 @@ std::optional<int> parseCell(std::u16string_view text)
     return static_cast<int>(value.value);
 }
 
-bool parseCells(const std::string& text, TSelected& cells, bool& list)
+bool parseCells(const std::string& text, CellSet& cells, bool& list)
 {
     const std::u16string all = fromUtf8(text);
     list = all.find_first_of(u",-") != std::u16string::npos;
@@ -184,7 +184,7 @@ int fill(const Args& args)
     const bool oneCharacter = !emptyChar.empty() && characterLength(emptyChar, 0) == emptyChar.size();
     if (!emptyChar.empty() && !oneCharacter)
         return fail("--empty takes one character, not '" + empty + "'");
-    TSelected cells{};
+    CellSet cells{};
     bool list = false;
     if (!parseCells(*cellsText, cells, list))
         return fail("--cells takes cells 00 to FF, such as 40 or 05,10,40-4F, not '" + *cellsText + "'");

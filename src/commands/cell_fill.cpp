@@ -49,7 +49,7 @@ FillOutcome FillFromText(FillSelection selection, TGrid& block, std::u16string_v
     if (source.empty())
         return outcome;
     outcome.filled = true;
-    const auto selected = std::count(selection.RealSelected.begin(), selection.RealSelected.end(), true);
+    const auto selected = selection.RealSelected.count();
     if (selected == 0) {
         selection.LSC = 0;
         selection.RealSelected[static_cast<std::size_t>(selection.CSC)] = true;

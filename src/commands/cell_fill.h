@@ -3,10 +3,10 @@
 // and the code page fill, which fill one character per cell), the fill string's presets and
 // files, and the "Empty cells" lines of the Extra List.
 
+#include "document/cell_set.h"
 #include "grid/cell_info.h"
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -26,7 +26,7 @@ class TableModel;
 // The selection of the shown block as a fill reads and changes it: the committed flags, the
 // anchor and the current cell.
 struct FillSelection {
-    std::array<bool, 256>& RealSelected;
+    CellSet& RealSelected;
     int& LSC;
     int CSC;
 };
@@ -34,7 +34,7 @@ struct FillSelection {
 struct FillOutcome {
     bool filled = false;        // the fill ran (its string was not empty)
     int cellsWritten = 0;       // cells given a piece of the string, emptied ones included
-    std::bitset<256> redraw;    // cells whose text or selection the view redraws, in one go
+    CellSet redraw;             // cells whose text or selection the view redraws, in one go
 };
 
 // "Fill Cells". With no cell selected the current cell CSC becomes selected and the anchor LSC 0,

@@ -4,7 +4,7 @@
 
 namespace tabrix {
 
-std::u16string SelectedCellsAsArray(const TGrid& block, const std::array<bool, 256>& selected)
+std::u16string SelectedCellsAsArray(const TGrid& block, const CellSet& selected)
 {
     std::u16string text;
     for (int c = 0; c < TGrid::kCells; ++c) {

@@ -2,7 +2,8 @@
 // The text of the selected cells of the shown block, as "Extract To String" and the array copy
 // take it.
 
-#include <array>
+#include "document/cell_set.h"
+
 #include <string>
 
 namespace tabrix {
@@ -11,6 +12,6 @@ class TGrid;
 
 // The texts of the cells whose RealSelected flag is set, in ascending cell order, joined with
 // nothing between them; empty cells contribute nothing.
-[[nodiscard]] std::u16string SelectedCellsAsArray(const TGrid& block, const std::array<bool, 256>& selected);
+[[nodiscard]] std::u16string SelectedCellsAsArray(const TGrid& block, const CellSet& selected);
 
 } // namespace tabrix

@@ -8,7 +8,6 @@
 #include "commands/tab_commands.h"
 #include "document/table_model.h"
 
-#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>

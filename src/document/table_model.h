@@ -2,8 +2,9 @@
 // The in-memory table: the tab list, the blocks behind the block tabs, the two special tabs with
 // their texts, and the document state around them. One object, read and changed by every view.
 
+#include "document/cell_set.h"
+
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,7 +24,7 @@ inline constexpr char16_t kExtraListCaption[] = u"Extra List";
 // so a block with one short cell costs about a hundred bytes and a full block about 2 KB.
 class TGrid {
 public:
-    static constexpr int kCells = 256;
+    static constexpr int kCells = kGridCells;
 
     TGrid() noexcept;
     ~TGrid();
@@ -51,8 +52,6 @@ private:
     std::unique_ptr<Store> m_store;
 };
 
-// A set of the 256 cells of one block.
-using CellSet = std::bitset<TGrid::kCells>;
 // The cells of the block that hold text.
 [[nodiscard]] CellSet filledCells(const TGrid& grid);
 

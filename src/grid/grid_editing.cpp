@@ -115,7 +115,7 @@ MoveOutcome MoveSelectedCells(GridSelection& selection, TGrid& block, MoveDirect
         selection.markDirty(d);
     }
     selection.RealSelected = selection.Selected;
-    selection.Selected.fill(false);
+    selection.Selected.reset();
     outcome.moved = true;
     return outcome;
 }

@@ -101,8 +101,8 @@ void GridSelection::reset()
         if (isSelected(c))
             markDirty(c);
     }
-    RealSelected.fill(false);
-    Selected.fill(false);
+    RealSelected.reset();
+    Selected.reset();
     LSC = -1;
     CSC = 0;
     MouseIsDown = false;
@@ -214,9 +214,9 @@ void GridSelection::focusChanged()
     }
 }
 
-CellMask GridSelection::takeDirty()
+CellSet GridSelection::takeDirty()
 {
-    const CellMask taken = m_dirty;
+    const CellSet taken = m_dirty;
     m_dirty.reset();
     return taken;
 }

@@ -4,16 +4,11 @@
 // selection until it ends. Nothing here draws: every operation marks the cells whose look changed,
 // and the view redraws those in their effective state.
 
-#include <array>
-#include <bitset>
+#include "document/cell_set.h"
+
 #include <vector>
 
 namespace tabrix {
-
-inline constexpr int kGridCells = 256;
-
-using TSelected = std::array<bool, kGridCells>;
-using CellMask = std::bitset<kGridCells>;
 
 // GetSelectionState yields gsOneCell, gsManyCells and gsNone only; the other two name gestures.
 enum class TVesperGridState { gsOneCell, gsShift, gsRect, gsManyCells, gsNone };
@@ -36,8 +31,8 @@ struct PressOutcome {
 
 class GridSelection {
 public: // state
-    TSelected RealSelected{};   // the committed selection
-    TSelected Selected{};       // the pending toggle mask of a gesture; all false between gestures
+    CellSet RealSelected;   // the committed selection
+    CellSet Selected;       // the pending toggle mask of a gesture; all false between gestures
     int LSC = -1;               // anchor and typing position, -1 for none yet
     int CSC = 0;                // current cell
     bool MouseIsDown = false;   // a left-button drag is in progress
@@ -75,14 +70,14 @@ public: // gestures; CSC is the pressed cell when press() runs
 public: // cells to redraw
     void markDirty(int cell) { m_dirty.set(static_cast<std::size_t>(cell)); }
     void markAllDirty() { m_dirty.set(); }
-    [[nodiscard]] const CellMask& dirty() const { return m_dirty; }
-    CellMask takeDirty();
+    [[nodiscard]] const CellSet& dirty() const { return m_dirty; }
+    CellSet takeDirty();
 
 private:
     template <typename InRange>
     void setPendingRange(InRange inRange);
 
-    CellMask m_dirty;
+    CellSet m_dirty;
 };
 
 [[nodiscard]] constexpr bool isCell(int cell) { return cell >= 0 && cell < kGridCells; }

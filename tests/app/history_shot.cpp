@@ -13,13 +13,13 @@ using namespace tabrix;
 int main(int argc, char** argv)
 {
     return runWindowShot(argc, argv, "history_shot", [](TMainForm& window) {
-        TGridImage* grid = window.GridImage;
+        TGridImage* grid = window.grid().GridImage;
         QTest::mouseClick(grid, Qt::LeftButton, {}, grid->GetCoordFromCell(0x30, false) + QPoint(4, 4));
         QTest::keyClicks(grid, QStringLiteral("abcd"));
         QTest::mouseClick(grid, Qt::LeftButton, {}, grid->GetCoordFromCell(0x50, false) + QPoint(4, 4));
         QTest::keyClicks(grid, QStringLiteral("xy"));
         QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
-        QTest::keyClicks(window.FindPanel->FindEdit, QStringLiteral("b"));
+        QTest::keyClicks(window.history().FindPanel->FindEdit, QStringLiteral("b"));
     });
 }

@@ -13,7 +13,7 @@ using namespace tabrix;
 int main(int argc, char** argv)
 {
     return runWindowShot(argc, argv, "layout_shot", [](TMainForm& window) {
-        TabRow* tabs = window.TabControl;
+        TabRow* tabs = window.tabs().TabControl;
         if (tabs->count() > 0) {
             tabs->scrollTabs(tabs->count());
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tabs->count() - 1).center());

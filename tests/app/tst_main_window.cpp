@@ -60,7 +60,7 @@ void addBlockWithCell(TMainForm& window, const std::u16string& caption, int cell
         table.grid(grid).setCell(cell, text);
     });
     window.document().markModified();
-    window.ShowActiveTab(true);
+    window.tabs().ShowActiveTab(true);
 }
 
 } // namespace
@@ -109,13 +109,13 @@ void TestMainWindow::firstRunWritesDefaultConfig()
 {
     Session s;
     TMainForm& window = s.start();
-    QVERIFY(window.N12->isChecked());
-    QVERIFY(window.MenuAsArrayIns->isChecked() && window.MenuAsArrayCtrl->isChecked());
-    QVERIFY(!window.N14->isChecked() && !window.LittleEndian1->isChecked());
+    QVERIFY(window.files().N12->isChecked());
+    QVERIFY(window.clipboard().MenuAsArrayIns->isChecked() && window.clipboard().MenuAsArrayCtrl->isChecked());
+    QVERIFY(!window.files().N14->isChecked() && !window.files().LittleEndian1->isChecked());
     QCOMPARE(window.TrackBar1->value(), 18);
     QVERIFY(window.LeftPanel->isVisible());
     QCOMPARE(window.windowTitle(), QStringLiteral("Tabrix"));
-    for (QAction* disabled : {window.FileNewItem, window.FileSaveItem, window.FileSaveAsItem, window.Reload})
+    for (QAction* disabled : {window.files().FileNewItem, window.files().FileSaveItem, window.files().FileSaveAsItem, window.files().Reload})
         QVERIFY(!disabled->isEnabled());
 
     QVERIFY(window.close());
@@ -152,9 +152,9 @@ void TestMainWindow::configIsApplied()
     s.write(QStringLiteral("config.ini"), "[Configuration File]\nFormLeft=40\nFormTop=30\n" + config + "\n");
     TMainForm& window = s.start();
     const std::map<QString, QAction*> items = {
-        {"N11", window.N11}, {"N12", window.N12}, {"N13", window.N13}, {"N14", window.N14},
-        {"LittleEndian1", window.LittleEndian1}, {"MenuAsLinesIns", window.MenuAsLinesIns},
-        {"MenuWithPositionsCtrl", window.MenuWithPositionsCtrl}};
+        {"N11", window.files().N11}, {"N12", window.files().N12}, {"N13", window.files().N13}, {"N14", window.files().N14},
+        {"LittleEndian1", window.files().LittleEndian1}, {"MenuAsLinesIns", window.clipboard().MenuAsLinesIns},
+        {"MenuWithPositionsCtrl", window.clipboard().MenuWithPositionsCtrl}};
     QVERIFY(items.at(checked)->isChecked());
     QCOMPARE(window.pos(), QPoint(40, 30));
     // What is shown is what is used, and what is written back.
@@ -175,14 +175,14 @@ void TestMainWindow::foldHandleMovesTabRow()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(!window.LeftPanel->isVisible());
     QCOMPARE(window.HideButton->text(), QStringLiteral("►"));
-    QCOMPARE(window.TabControl->mapTo(&window, QPoint()).x(), 8);
+    QCOMPARE(window.tabs().TabControl->mapTo(&window, QPoint()).x(), 8);
     const int foldedHeight = window.height();
 
     QTest::mouseClick(window.HideButton, Qt::LeftButton);
     QApplication::processEvents();
     QVERIFY(window.LeftPanel->isVisible());
     QCOMPARE(window.HideButton->text(), QStringLiteral("◄"));
-    QVERIFY(window.TabControl->mapTo(&window, QPoint()).x() > window.LeftPanel->width());
+    QVERIFY(window.tabs().TabControl->mapTo(&window, QPoint()).x() > window.LeftPanel->width());
     QCOMPARE(window.height(), foldedHeight);
 
     QTest::mouseClick(window.HideButton, Qt::LeftButton);
@@ -201,19 +201,19 @@ void TestMainWindow::cellWidthFitsScreen()
     // The widest setting is cut down until the grid fits beside the panel.
     window.TrackBar1->setValue(window.TrackBar1->maximum());
     QApplication::processEvents();
-    const int tabLeft = window.TabControl->mapTo(&window, QPoint()).x();
+    const int tabLeft = window.tabs().TabControl->mapTo(&window, QPoint()).x();
     const int w = window.cellWidth();
     QVERIFY(17 * w + 26 + tabLeft <= screenWidth);
     QVERIFY(17 * (w + 1) + 26 + tabLeft > screenWidth);
-    QCOMPARE(window.TabControl->width(), 17 * w + 16 + 10);
-    QCOMPARE(window.GridImage->width(), 17 * w + 16);
-    QVERIFY(window.width() >= tabLeft + window.TabControl->width());
+    QCOMPARE(window.tabs().TabControl->width(), 17 * w + 16 + 10);
+    QCOMPARE(window.grid().GridImage->width(), 17 * w + 16);
+    QVERIFY(window.width() >= tabLeft + window.tabs().TabControl->width());
 
     window.TrackBar1->setValue(20);
     QApplication::processEvents();
     QCOMPARE(window.cellWidth(), 20);
-    QCOMPARE(window.TabControl->width(), 17 * 20 + 26);
-    QCOMPARE(window.width(), window.TabControl->mapTo(&window, QPoint()).x() + window.TabControl->width() + 2);
+    QCOMPARE(window.tabs().TabControl->width(), 17 * 20 + 26);
+    QCOMPARE(window.width(), window.tabs().TabControl->mapTo(&window, QPoint()).x() + window.tabs().TabControl->width() + 2);
 }
 
 void TestMainWindow::closing_data()
@@ -281,28 +281,28 @@ void TestMainWindow::openShowsTabsAndState()
     const QString table = s.write(QStringLiteral("font.tbl"), "cp932\r\n" + kTable);
     TMainForm& window = s.start();
     s.dialogs->openNames.push_back(table);
-    window.FileOpenItem->trigger();
+    window.files().FileOpenItem->trigger();
 
     const QStringList captions = {"**", "81**", "Lexmora Codes", "Extra List"};
-    QCOMPARE(window.TabControl->count(), 4);
-    QCOMPARE(window.SelectTab->count(), 4);
+    QCOMPARE(window.tabs().TabControl->count(), 4);
+    QCOMPARE(window.tabs().SelectTab->count(), 4);
     for (int tab = 0; tab < 4; ++tab) {
-        QCOMPARE(window.TabControl->caption(tab), captions[tab]);
-        QCOMPARE(window.SelectTab->itemText(tab), captions[tab]);
+        QCOMPARE(window.tabs().TabControl->caption(tab), captions[tab]);
+        QCOMPARE(window.tabs().SelectTab->itemText(tab), captions[tab]);
     }
-    QCOMPARE(window.TabControl->currentIndex(), 0);
-    QCOMPARE(window.SelectTab->currentText(), QStringLiteral("**"));
+    QCOMPARE(window.tabs().TabControl->currentIndex(), 0);
+    QCOMPARE(window.tabs().SelectTab->currentText(), QStringLiteral("**"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Tabrix - [font.tbl]"));
     QCOMPARE(window.StatusBar->findChild<QLabel*>()->text(), QDir::toNativeSeparators(table));
-    for (QAction* enabled : {window.FileNewItem, window.FileSaveItem, window.FileSaveAsItem, window.Reload})
+    for (QAction* enabled : {window.files().FileNewItem, window.files().FileSaveItem, window.files().FileSaveAsItem, window.files().Reload})
         QVERIFY(enabled->isEnabled());
     QVERIFY(window.ToolReloadButton->isEnabled());
     QCOMPARE(window.codePages()[window.table().CodePageIndex].CodePage, 932);
-    QVERIFY(window.CodePageButton->text().startsWith(QStringLiteral("932")));
-    QVERIFY(window.GridImage->isVisible());
-    QVERIFY(window.ChangeTabButton->isEnabled() && window.FillButton->isEnabled() && window.MoveLeft->isEnabled());
-    QCOMPARE(window.OtherMemo->toPlainText(), QStringLiteral("41=B"));
-    QCOMPARE(window.Memorazr->toPlainText(), QStringLiteral("0D0A"));
+    QVERIFY(window.fill().CodePageButton->text().startsWith(QStringLiteral("932")));
+    QVERIFY(window.grid().GridImage->isVisible());
+    QVERIFY(window.tabs().ChangeTabButton->isEnabled() && window.fill().FillButton->isEnabled() && window.grid().MoveLeft->isEnabled());
+    QCOMPARE(window.tabs().OtherMemo->toPlainText(), QStringLiteral("41=B"));
+    QCOMPARE(window.tabs().Memorazr->toPlainText(), QStringLiteral("0D0A"));
 
     // Once a cell changes, the caption shows the mark.
     window.document().markModified();
@@ -318,8 +318,8 @@ void TestMainWindow::openUsesSelectedCodePageWhenAsked()
     const int index1252 = codePageIndex(window, 1252);
     QVERIFY(index1252 >= 0);
     window.document().setCodePageIndexQuietly(std::uint16_t(index1252));
-    window.N14->trigger();
-    QVERIFY(window.OpenTable(table, true));
+    window.files().N14->trigger();
+    QVERIFY(window.files().OpenTable(table, true));
     QCOMPARE(int(window.table().CodePageIndex), index1252);
     QCOMPARE(std::u16string(window.table().grid(0).cell(0x41)), std::u16string(u"Æ"));
 }
@@ -341,10 +341,10 @@ void TestMainWindow::openFailuresKeepTable()
     QDir(s.dir.path()).mkdir(QStringLiteral("folder.tbl"));
     TMainForm& window = s.start({table});
     s.dialogs->openNames.push_back(s.path(name));
-    window.FileOpenItem->trigger();
+    window.files().FileOpenItem->trigger();
     QCOMPARE(s.dialogs->shown.size(), 1);
     QVERIFY2(s.dialogs->shown[0].contains(message), qPrintable(s.dialogs->shown[0]));
-    QCOMPARE(window.TabControl->count(), 4);
+    QCOMPARE(window.tabs().TabControl->count(), 4);
     QCOMPARE(QString::fromStdU16String(window.table().TableFileName), table);
     QCOMPARE(window.windowTitle(), QStringLiteral("Tabrix - [t.tbl]"));
 }
@@ -367,9 +367,9 @@ void TestMainWindow::openAsksAboutChanges()
     TMainForm& window = s.start({}, {answer});
     addBlockWithCell(window, u"90**", 0, u"Q");
     s.dialogs->openNames.push_back(table);
-    window.FileOpenItem->trigger();
+    window.files().FileOpenItem->trigger();
     QCOMPARE(s.dialogs->shown.value(0), QStringLiteral("Confirmation: Save table before closing?"));
-    QCOMPARE(window.TabControl->count(), opened ? 4 : 1);
+    QCOMPARE(window.tabs().TabControl->count(), opened ? 4 : 1);
     QCOMPARE(!window.document().modified(), opened);
 }
 
@@ -380,22 +380,22 @@ void TestMainWindow::saveAndSaveAsAskForName()
     addBlockWithCell(window, u"81**", 0x40, u"X");
     const QString first = s.path(QStringLiteral("first.tbl"));
     s.dialogs->saveNames.push_back(first);
-    window.FileSaveItem->trigger();
+    window.files().FileSaveItem->trigger();
     QCOMPARE(s.dialogs->fileDialogs, 1);
     QVERIFY(readFile(first).contains("8140=X"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Tabrix - [first.tbl]"));
-    QVERIFY(window.Reload->isEnabled());
+    QVERIFY(window.files().Reload->isEnabled());
 
     // Save again goes to the same file without asking; Save As always asks.
     window.document().buildTable([](TableModel& t) { t.grid(0).setCell(0x41, u"Y"); });
-    window.FileSaveItem->trigger();
+    window.files().FileSaveItem->trigger();
     QCOMPARE(s.dialogs->fileDialogs, 1);
     QVERIFY(readFile(first).contains("8141=Y"));
-    window.FileSaveAsItem->trigger();   // cancelled
+    window.files().FileSaveAsItem->trigger();   // cancelled
     QCOMPARE(s.dialogs->fileDialogs, 2);
     const QString second = s.path(QStringLiteral("second.tbl"));
     s.dialogs->saveNames.push_back(second);
-    window.FileSaveAsItem->trigger();
+    window.files().FileSaveAsItem->trigger();
     QVERIFY(QFile::exists(second));
     QCOMPARE(QString::fromStdU16String(window.table().TableFileName), second);
 }
@@ -408,7 +408,7 @@ void TestMainWindow::failedSaveKeepsState()
     EditCell(window.document(), 0, 0x42, u"B");
     QDir(s.dir.path()).mkdir(QStringLiteral("folder.tbl"));
     s.dialogs->saveNames.push_back(s.path(QStringLiteral("folder.tbl")));
-    window.FileSaveAsItem->trigger();
+    window.files().FileSaveAsItem->trigger();
     QCOMPARE(s.dialogs->shown.size(), 1);
     QVERIFY(s.dialogs->shown[0].startsWith(QStringLiteral("Error: ")));
     QVERIFY(s.dialogs->shown[0].contains(QStringLiteral("folder.tbl")));
@@ -447,7 +447,7 @@ void TestMainWindow::lostCharactersQuestion()
     if (closing)
         window.close();
     else
-        window.FileSaveItem->trigger();
+        window.files().FileSaveItem->trigger();
     QVERIFY(s.dialogs->shown.contains(QStringLiteral("lost characters")));
     QCOMPARE(s.dialogs->lostButtons, buttons);
     QCOMPARE(readFile(table).contains("42="), written);
@@ -461,9 +461,9 @@ void TestMainWindow::missingCommandLineFileIsSavedTo()
     const QString named = s.path(QStringLiteral("later.tbl"));
     TMainForm& window = s.start({named});
     QCOMPARE(s.dialogs->shown, QStringList{QStringLiteral("Error: File not found.")});
-    QCOMPARE(window.TabControl->count(), 0);
+    QCOMPARE(window.tabs().TabControl->count(), 0);
     addBlockWithCell(window, u"**", 0x41, u"A");
-    window.FileSaveItem->trigger();
+    window.files().FileSaveItem->trigger();
     QCOMPARE(s.dialogs->fileDialogs, 0);
     QVERIFY(readFile(named).contains("41=A"));
 }
@@ -473,21 +473,21 @@ void TestMainWindow::newKeepsCodePageAndOptions()
     Session s;
     const QString table = s.write(QStringLiteral("t.tbl"), "cp932\r\n" + kTable);
     TMainForm& window = s.start({table});
-    window.LittleEndian1->trigger();
+    window.files().LittleEndian1->trigger();
     const auto codePage = window.table().CodePageIndex;
-    window.FileNewItem->trigger();
-    QCOMPARE(window.TabControl->count(), 0);
-    QCOMPARE(window.SelectTab->count(), 0);
-    QCOMPARE(window.SelectTab->currentText(), QString());
+    window.files().FileNewItem->trigger();
+    QCOMPARE(window.tabs().TabControl->count(), 0);
+    QCOMPARE(window.tabs().SelectTab->count(), 0);
+    QCOMPARE(window.tabs().SelectTab->currentText(), QString());
     QCOMPARE(window.windowTitle(), QStringLiteral("Tabrix"));
     QCOMPARE(window.table().CodePageIndex, codePage);
-    QVERIFY(window.LittleEndian1->isChecked());
-    QVERIFY(window.OtherMemo->toPlainText().isEmpty() && window.Memorazr->toPlainText().isEmpty());
-    QVERIFY(!window.GridImage->isVisible() && !window.OtherMemo->isVisible());
-    for (QWidget* disabled : {static_cast<QWidget*>(window.DeleteActiveButton), static_cast<QWidget*>(window.DelAllTabs),
-                              static_cast<QWidget*>(window.ChangeTabButton), static_cast<QWidget*>(window.FillButton)})
+    QVERIFY(window.files().LittleEndian1->isChecked());
+    QVERIFY(window.tabs().OtherMemo->toPlainText().isEmpty() && window.tabs().Memorazr->toPlainText().isEmpty());
+    QVERIFY(!window.grid().GridImage->isVisible() && !window.tabs().OtherMemo->isVisible());
+    for (QWidget* disabled : {static_cast<QWidget*>(window.tabs().DeleteActiveButton), static_cast<QWidget*>(window.tabs().DelAllTabs),
+                              static_cast<QWidget*>(window.tabs().ChangeTabButton), static_cast<QWidget*>(window.fill().FillButton)})
         QVERIFY(!disabled->isEnabled());
-    QVERIFY(!window.FileNewItem->isEnabled() && !window.Reload->isEnabled());
+    QVERIFY(!window.files().FileNewItem->isEnabled() && !window.files().Reload->isEnabled());
 }
 
 void TestMainWindow::reopen()
@@ -496,12 +496,12 @@ void TestMainWindow::reopen()
     const QString table = s.write(QStringLiteral("t.tbl"), kTable);
     TMainForm& window = s.start({table}, {"Yes"});
     window.document().buildTable([](TableModel& t) { t.grid(0).setCell(0x41, u"Z"); });
-    window.Reload->trigger();   // nothing unsaved: nothing happens
+    window.files().Reload->trigger();   // nothing unsaved: nothing happens
     QCOMPARE(std::u16string(window.table().grid(0).cell(0x41)), std::u16string(u"Z"));
     QVERIFY(s.dialogs->shown.isEmpty());
 
     window.document().markModified();
-    window.Reload->trigger();
+    window.files().Reload->trigger();
     QCOMPARE(s.dialogs->shown, QStringList{QStringLiteral("Confirmation: You will lose your changes, continue?")});
     QCOMPARE(std::u16string(window.table().grid(0).cell(0x41)), std::u16string(u"A"));
     QVERIFY(!window.document().modified());
@@ -512,42 +512,42 @@ void TestMainWindow::tabRowAndSelectorChooseTabs()
     Session s;
     TMainForm& window = s.start({s.write(QStringLiteral("t.tbl"), kTable)});
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    TabRow* row = window.TabControl;
+    TabRow* row = window.tabs().TabControl;
 
     QTest::mouseClick(row, Qt::LeftButton, {}, row->tabRect(2).center());
     QCOMPARE(window.table().currentTab(), 2);
-    QCOMPARE(window.SelectTab->currentText(), QStringLiteral("Lexmora Codes"));
-    QVERIFY(window.Memorazr->isVisible() && window.Memookon->isVisible() && window.LRazr->isVisible());
-    QVERIFY(!window.GridImage->isVisible() && !window.OtherMemo->isVisible());
-    QVERIFY(!window.ChangeTabButton->isEnabled() && !window.FillButton->isEnabled() && !window.MoveUp->isEnabled());
-    QVERIFY(window.DeleteActiveButton->isEnabled());
+    QCOMPARE(window.tabs().SelectTab->currentText(), QStringLiteral("Lexmora Codes"));
+    QVERIFY(window.tabs().Memorazr->isVisible() && window.tabs().Memookon->isVisible() && window.tabs().LRazr->isVisible());
+    QVERIFY(!window.grid().GridImage->isVisible() && !window.tabs().OtherMemo->isVisible());
+    QVERIFY(!window.tabs().ChangeTabButton->isEnabled() && !window.fill().FillButton->isEnabled() && !window.grid().MoveUp->isEnabled());
+    QVERIFY(window.tabs().DeleteActiveButton->isEnabled());
 
     // Down in the selector chooses the next entry, as picking it from the list does.
-    window.SelectTab->setFocus();
-    QTest::keyClick(window.SelectTab, Qt::Key_Down);
+    window.tabs().SelectTab->setFocus();
+    QTest::keyClick(window.tabs().SelectTab, Qt::Key_Down);
     QCOMPARE(window.table().currentTab(), 3);
     QCOMPARE(row->currentIndex(), 3);
-    QVERIFY(window.OtherMemo->isVisible() && window.EmptyCellBox->isVisible());
-    QVERIFY(!window.Memorazr->isVisible());
+    QVERIFY(window.tabs().OtherMemo->isVisible() && window.tabs().EmptyCellBox->isVisible());
+    QVERIFY(!window.tabs().Memorazr->isVisible());
 
     for (int up = 0; up < 3; ++up)
-        QTest::keyClick(window.SelectTab, Qt::Key_Up);
+        QTest::keyClick(window.tabs().SelectTab, Qt::Key_Up);
     QCOMPARE(window.table().currentTab(), 0);
-    QVERIFY(window.GridImage->isVisible() && window.ChangeTabButton->isEnabled());
+    QVERIFY(window.grid().GridImage->isVisible() && window.tabs().ChangeTabButton->isEnabled());
 }
 
 void TestMainWindow::typingIntoSelectorChoosesTab()
 {
     Session s;
     TMainForm& window = s.start({s.write(QStringLiteral("t.tbl"), kTable)});
-    QLineEdit* edit = window.SelectTab->lineEdit();
+    QLineEdit* edit = window.tabs().SelectTab->lineEdit();
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("extra lis"));
     QCOMPARE(window.table().currentTab(), 0);   // no caption matches yet
     QTest::keyClicks(edit, QStringLiteral("t"));
     QCOMPARE(window.table().currentTab(), 3);
-    QCOMPARE(window.TabControl->currentIndex(), 3);
-    QVERIFY(window.OtherMemo->isVisible());
+    QCOMPARE(window.tabs().TabControl->currentIndex(), 3);
+    QVERIFY(window.tabs().OtherMemo->isVisible());
     QCOMPARE(edit->text(), QStringLiteral("extra list"));   // the typed text stays as typed
 }
 
@@ -556,13 +556,13 @@ void TestMainWindow::arrowKeysStayWithFocusedButton()
     Session s;
     TMainForm& window = s.start();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    window.AddTabButton->setFocus();
+    window.tabs().AddTabButton->setFocus();
     for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
-        QTest::keyClick(window.AddTabButton, key);
-        QCOMPARE(QApplication::focusWidget(), window.AddTabButton);
+        QTest::keyClick(window.tabs().AddTabButton, key);
+        QCOMPARE(QApplication::focusWidget(), window.tabs().AddTabButton);
     }
-    QTest::keyClick(window.AddTabButton, Qt::Key_Tab);
-    QVERIFY(QApplication::focusWidget() != window.AddTabButton);
+    QTest::keyClick(window.tabs().AddTabButton, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != window.tabs().AddTabButton);
 }
 
 void TestMainWindow::codePageButtonElidesLongName()
@@ -570,13 +570,13 @@ void TestMainWindow::codePageButtonElidesLongName()
     Session s;
     TMainForm& window = s.start();
     const QString name = QString::fromStdU16String(window.codePages()[window.table().CodePageIndex].CodePageName);
-    QCOMPARE(window.CodePageButton->text(), name);
-    window.CodePageButton->setFixedWidth(window.CodePageButton->fontMetrics().horizontalAdvance(name) / 2);
-    window.UpdateCodePageButton();
-    const QString shown = window.CodePageButton->text();
+    QCOMPARE(window.fill().CodePageButton->text(), name);
+    window.fill().CodePageButton->setFixedWidth(window.fill().CodePageButton->fontMetrics().horizontalAdvance(name) / 2);
+    window.fill().UpdateCodePageButton();
+    const QString shown = window.fill().CodePageButton->text();
     QVERIFY(shown.endsWith(QStringLiteral("...")));
     QVERIFY(name.startsWith(shown.chopped(3)));
-    QVERIFY(window.CodePageButton->fontMetrics().horizontalAdvance(shown) <= window.CodePageButton->width() - 8);
+    QVERIFY(window.fill().CodePageButton->fontMetrics().horizontalAdvance(shown) <= window.fill().CodePageButton->width() - 8);
 }
 
 void TestMainWindow::savingOverLinesThatAreNotEntriesAsksFirst_data()
@@ -599,9 +599,9 @@ void TestMainWindow::savingOverLinesThatAreNotEntriesAsksFirst()
     QVERIFY(label != nullptr);
     // Kept as they stand, the lines need no note and no question; the status bar offers to show them.
     QVERIFY(!label->isVisible());
-    QVERIFY(window.KeptLinesButton->isVisible());
-    QCOMPARE(window.KeptLinesButton->text(), QStringLiteral("2 kept lines"));
-    QTest::mouseClick(window.KeptLinesButton, Qt::LeftButton);
+    QVERIFY(window.files().KeptLinesButton->isVisible());
+    QCOMPARE(window.files().KeptLinesButton->text(), QStringLiteral("2 kept lines"));
+    QTest::mouseClick(window.files().KeptLinesButton, Qt::LeftButton);
     auto* kept = window.findChild<KeptLinesDialog*>();
     QVERIFY(kept != nullptr && kept->isVisible());
     QCOMPARE(kept->list()->topLevelItemCount(), 2);
@@ -609,28 +609,28 @@ void TestMainWindow::savingOverLinesThatAreNotEntriesAsksFirst()
     QCOMPARE(kept->list()->topLevelItem(0)->text(1), QStringLiteral("# comment"));
     QCOMPARE(kept->list()->topLevelItem(1)->text(1), QStringLiteral("42 = B"));
     EditCell(window.document(), 0, 0x41, u"a");
-    window.FileSaveItem->trigger();
+    window.files().FileSaveItem->trigger();
     QVERIFY(s.dialogs->shown.isEmpty());
     QCOMPARE(readFile(table), QByteArray("41=a\r\n# comment\r\n42 = B\r\n\r\n43=C\n"));
     s.write(QStringLiteral("t.tbl"), original);
-    QVERIFY(window.OpenTable(table, false));
+    QVERIFY(window.files().OpenTable(table, false));
 
-    window.KeepLayoutItem->trigger();   // off: Save writes every line anew
+    window.files().KeepLayoutItem->trigger();   // off: Save writes every line anew
     QVERIFY(label->isVisible());
-    QVERIFY(!window.KeptLinesButton->isVisible());
-    QVERIFY(!window.KeptLinesItem->isEnabled());
+    QVERIFY(!window.files().KeptLinesButton->isVisible());
+    QVERIFY(!window.files().KeptLinesItem->isEnabled());
     QCOMPARE(kept->list()->topLevelItemCount(), 0);
     QCOMPARE(label->text(), QStringLiteral("2 lines of the file are not table entries and are not kept"));
 
     // Save As to another file does not ask, and leaves the question for the file they came from.
     const QString other = s.path(QStringLiteral("other.tbl"));
     s.dialogs->saveNames.push_back(other);
-    window.FileSaveAsItem->trigger();
+    window.files().FileSaveAsItem->trigger();
     QVERIFY(s.dialogs->shown.isEmpty());
     QCOMPARE(readFile(other), QByteArray("41=A\r\n43=C\r\n"));
 
     s.dialogs->saveNames.push_back(table);
-    window.FileSaveAsItem->trigger();
+    window.files().FileSaveAsItem->trigger();
     QCOMPARE(s.dialogs->shown, QStringList{QStringLiteral(
                                    "Confirmation: The file has 2 lines that are not table entries. Saving will "
                                    "remove them from the file.")});
@@ -639,7 +639,7 @@ void TestMainWindow::savingOverLinesThatAreNotEntriesAsksFirst()
 
     // Only the first save over the file asks: after it the file holds nothing more to lose.
     s.dialogs->saveNames.push_back(table);
-    window.FileSaveAsItem->trigger();
+    window.files().FileSaveAsItem->trigger();
     QCOMPARE(s.dialogs->shown.size(), written ? 1 : 2);
 }
 
@@ -658,10 +658,10 @@ void TestMainWindow::savingAsksBeforeLeavingOutExtraListLines()
     Session s;
     TMainForm& window = s.start({s.write(QStringLiteral("t.tbl"), "41=A\r\n41=B\r\n")}, {answer});
     // A note and a code of odd length typed under the displaced entry: no table lines.
-    window.OtherMemo->setPlainText(QStringLiteral("41=B\nnote\n\n423=D\n42=C"));
+    window.tabs().OtherMemo->setPlainText(QStringLiteral("41=B\nnote\n\n423=D\n42=C"));
     const QString saved = s.path(QStringLiteral("saved.tbl"));
     s.dialogs->saveNames.push_back(saved);
-    window.FileSaveAsItem->trigger();
+    window.files().FileSaveAsItem->trigger();
     QCOMPARE(s.dialogs->shown, QStringList{QStringLiteral("Confirmation: The Extra List has 2 lines that are not "
                                                           "table entries. Saving will leave them out of the file.")});
     QCOMPARE(readFile(saved), file);
@@ -690,7 +690,7 @@ void TestMainWindow::savingOverAFileChangedOnDiskAsks()
     TMainForm& window = s.start({table}, {answer});
     EditCell(window.document(), 0, 0x41, u"a");
     s.write(QStringLiteral("t.tbl"), "41=Z\n42=Y\n");   // a git checkout, say
-    window.FileSaveItem->trigger();
+    window.files().FileSaveItem->trigger();
     QCOMPARE(s.dialogs->shown, QStringList{QStringLiteral(
                                    "Confirmation: The file has changed on disk since it was opened. Overwrite it?")});
     QCOMPARE(readFile(table), file);
@@ -700,7 +700,7 @@ void TestMainWindow::savingOverAFileChangedOnDiskAsks()
     // Once written or read again, the file is the table's own: the next save asks nothing.
     if (answer != "Cancel") {
         EditCell(window.document(), 0, 0x43, u"c");
-        window.FileSaveItem->trigger();
+        window.files().FileSaveItem->trigger();
         QCOMPARE(s.dialogs->shown.size(), 1);
     }
 }
@@ -728,7 +728,7 @@ void TestMainWindow::aFileChangedOnDiskIsOfferedForReload()
 
     // The window's own saves are no change from outside.
     s.dialogs->clicks.push_back(QStringLiteral("Overwrite"));
-    window.FileSaveItem->trigger();
+    window.files().FileSaveItem->trigger();
     QCOMPARE(readFile(table), QByteArray("41=B\n43=E\n"));
     QTest::qWait(800);
     QCOMPARE(s.dialogs->shown.size(), 3);
@@ -754,7 +754,7 @@ void TestMainWindow::undefinedBytesAreCountedAndSavingThemAsks()
     QVERIFY(note != nullptr && note->isVisible());
     QCOMPARE(note->text(), QStringLiteral("1 undefined byte"));
     EditCell(window.document(), 0, 0x42, u"b");
-    window.FileSaveItem->trigger();
+    window.files().FileSaveItem->trigger();
     QCOMPARE(s.dialogs->shown, QStringList{QStringLiteral(
                                    "Confirmation: The file has 1 byte sequence that code page 65001 does not define. "
                                    "Saving will write a replacement character in its place.")});

@@ -159,12 +159,12 @@ void TestMainWindowFill::showBlock()
         table.grid(0).setCell(0x10, u"old");
     });
     m_window->document().setCurrentTab(0);
-    m_window->ShowActiveTab(true);
+    m_window->tabs().ShowActiveTab(true);
 }
 
 void TestMainWindowFill::click(int c)
 {
-    TGridImage* grid = m_window->GridImage;
+    TGridImage* grid = m_window->grid().GridImage;
     QTest::mouseClick(grid, Qt::LeftButton, {}, grid->GetCoordFromCell(c, false) + QPoint(5, 5));
 }
 
@@ -177,21 +177,21 @@ void TestMainWindowFill::fillCellsFromTheField()
 {
     showBlock();
     click(0x0F);
-    QTest::keyClicks(m_window->FillEdit, QStringLiteral("AB_D"));
-    QTest::keyClicks(m_window->Space, QStringLiteral("_"));
-    QCOMPARE(m_window->FinalCellValueLabel->text(), QStringLiteral("8112"));
+    QTest::keyClicks(m_window->fill().FillEdit, QStringLiteral("AB_D"));
+    QTest::keyClicks(m_window->fill().Space, QStringLiteral("_"));
+    QCOMPARE(m_window->fill().FinalCellValueLabel->text(), QStringLiteral("8112"));
     QVERIFY(!marked());
-    QTest::mouseClick(m_window->FillButton, Qt::LeftButton);
+    QTest::mouseClick(m_window->fill().FillButton, Qt::LeftButton);
     QCOMPARE(cell(0x0F), QStringLiteral("A"));
     QCOMPARE(cell(0x10), QStringLiteral("B"));
     QCOMPARE(cell(0x11), QString());
     QCOMPARE(cell(0x12), QStringLiteral("D"));
     QVERIFY(marked());
     // The fill leaves its fields as they were.
-    QCOMPARE(m_window->FillEdit->text(), QStringLiteral("AB_D"));
+    QCOMPARE(m_window->fill().FillEdit->text(), QStringLiteral("AB_D"));
     // and is one step to take back.
-    QCOMPARE(m_window->UndoItem->text(), QStringLiteral("Undo Fill Cells"));
-    m_window->UndoItem->trigger();
+    QCOMPARE(m_window->history().UndoItem->text(), QStringLiteral("Undo Fill Cells"));
+    m_window->history().UndoItem->trigger();
     QCOMPARE(cell(0x0F), QString());
     QCOMPARE(cell(0x10), QStringLiteral("old"));
     QCOMPARE(cell(0x12), QString());
@@ -200,7 +200,7 @@ void TestMainWindowFill::fillCellsFromTheField()
 void TestMainWindowFill::fillOfEveryCellRedrawsTheGridOnce()
 {
     showBlock();
-    TGridImage* grid = m_window->GridImage;
+    TGridImage* grid = m_window->grid().GridImage;
     // A drag from 00 to FF selects every cell.
     QTest::mousePress(grid, Qt::LeftButton, {}, grid->GetCoordFromCell(0x00, false) + QPoint(5, 5));
     QMouseEvent move(QEvent::MouseMove, QPointF(grid->GetCoordFromCell(0xFF, false) + QPoint(5, 5)),
@@ -212,13 +212,13 @@ void TestMainWindowFill::fillOfEveryCellRedrawsTheGridOnce()
     QString text;
     for (int i = 0; i < 255; ++i)
         text += QChar(0x4E00 + i);
-    m_window->FillEdit->setText(text);
-    m_window->FillButton->setFocus();   // the grid's own repaint for the focus it loses comes first
+    m_window->fill().FillEdit->setText(text);
+    m_window->fill().FillButton->setFocus();   // the grid's own repaint for the focus it loses comes first
     waitUntilStill();
 
     PaintCounter counter;
     grid->installEventFilter(&counter);
-    QTest::mouseClick(m_window->FillButton, Qt::LeftButton);
+    QTest::mouseClick(m_window->fill().FillButton, Qt::LeftButton);
     QTRY_VERIFY(counter.paints > 0);
     QTest::qWait(50);
     grid->removeEventFilter(&counter);
@@ -247,7 +247,7 @@ void TestMainWindowFill::countFieldTakesOnlyDigits()
     QFETCH(QString, text);
     QFETCH(int, modifiers);
     QFETCH(QString, typed);
-    QLineEdit* count = m_window->NumOfCharsEdit;
+    QLineEdit* count = m_window->fill().NumOfCharsEdit;
     count->clear();
     count->setFocus();
     QTest::sendKeyEvent(QTest::Click, count, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
@@ -257,30 +257,30 @@ void TestMainWindowFill::countFieldTakesOnlyDigits()
 void TestMainWindowFill::presetsAndExtractToString()
 {
     showBlock();
-    QMenu* symbols = m_window->N4;
+    QMenu* symbols = m_window->fill().N4;
     QCOMPARE(symbols->actions().size(), 8);
     QCOMPARE(symbols->actions().at(0)->text(), QStringLiteral("Load From File"));
     QCOMPARE(symbols->actions().at(4)->text(), QStringLiteral("АБВГДЕЁ...Я"));
-    m_window->FillEdit->setText(QStringLiteral("<>"));
-    m_window->FillEdit->setCursorPosition(1);
+    m_window->fill().FillEdit->setText(QStringLiteral("<>"));
+    m_window->fill().FillEdit->setCursorPosition(1);
     symbols->actions().at(1)->trigger();   // "1...9" at the caret
-    QCOMPARE(m_window->FillEdit->text(), QStringLiteral("<123456789>"));
-    m_window->FillEdit->selectAll();
+    QCOMPARE(m_window->fill().FillEdit->text(), QStringLiteral("<123456789>"));
+    m_window->fill().FillEdit->selectAll();
     symbols->actions().at(7)->trigger();   // "абвгдеж...я" over the selection
-    QCOMPARE(m_window->FillEdit->text().size(), 32);
+    QCOMPARE(m_window->fill().FillEdit->text().size(), 32);
     QApplication::clipboard()->clear();
-    m_window->FillPopupPopup();
-    QVERIFY(m_window->N3->isEnabled());          // the preset can be taken back
-    QVERIFY(!m_window->mniPaste1->isEnabled());   // nothing to paste
+    m_window->fill().FillPopupPopup();
+    QVERIFY(m_window->fill().N3->isEnabled());          // the preset can be taken back
+    QVERIFY(!m_window->fill().mniPaste1->isEnabled());   // nothing to paste
 
-    QTest::mouseClick(m_window->FillButton, Qt::LeftButton);   // nothing selected: from cell 00
+    QTest::mouseClick(m_window->fill().FillButton, Qt::LeftButton);   // nothing selected: from cell 00
     m_window->document().markSaved();
-    TGridImage* grid = m_window->GridImage;
+    TGridImage* grid = m_window->grid().GridImage;
     click(0x03);
     QTest::mouseClick(grid, Qt::LeftButton, Qt::ControlModifier, grid->GetCoordFromCell(0x01, false) + QPoint(5, 5));
     QTest::mouseClick(grid, Qt::LeftButton, Qt::ControlModifier, grid->GetCoordFromCell(0x10, false) + QPoint(5, 5));
-    m_window->ExtractButton->trigger();
-    QCOMPARE(m_window->FillEdit->text(), QStringLiteral("бгр"));
+    m_window->clipboard().ExtractButton->trigger();
+    QCOMPARE(m_window->fill().FillEdit->text(), QStringLiteral("бгр"));
     QVERIFY(!marked());   // taking a string back changes no cell
 }
 
@@ -288,9 +288,9 @@ void TestMainWindowFill::fillStringFilesLiveInTheStringsFolder()
 {
     const QString strings = m_dir->filePath(QStringLiteral("strings"));
     m_window->document().setCodePageIndexQuietly(static_cast<std::uint16_t>(rowOf(m_window->codePages(), 1251)));
-    m_window->FillEdit->setText(QStringLiteral("АБ\nC"));
+    m_window->fill().FillEdit->setText(QStringLiteral("АБ\nC"));
     m_dialogs->saveName = m_dir->filePath(QStringLiteral("strings/cyr.txt"));
-    m_window->N9Click();
+    m_window->fill().N9Click();
     QCOMPARE(QDir::cleanPath(m_dialogs->directory), QDir::cleanPath(strings));
     QFile saved(m_dialogs->saveName);
     QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -301,14 +301,14 @@ void TestMainWindowFill::fillStringFilesLiveInTheStringsFolder()
     lines.write("\xEF\xBB\xBF" "AB\r\nCD\r\n");
     lines.close();
     m_dialogs->openName = lines.fileName();
-    m_window->FillEdit->setText(QStringLiteral("[]"));
-    m_window->FillEdit->setCursorPosition(1);
-    m_window->N7Click();
-    QCOMPARE(m_window->FillEdit->text(), QStringLiteral("[ABCD]"));
+    m_window->fill().FillEdit->setText(QStringLiteral("[]"));
+    m_window->fill().FillEdit->setCursorPosition(1);
+    m_window->fill().N7Click();
+    QCOMPARE(m_window->fill().FillEdit->text(), QStringLiteral("[ABCD]"));
 
     m_dialogs->openName = m_dir->filePath(QStringLiteral("strings/missing.txt"));
-    m_window->N7Click();
-    QCOMPARE(m_window->FillEdit->text(), QStringLiteral("[ABCD]"));
+    m_window->fill().N7Click();
+    QCOMPARE(m_window->fill().FillEdit->text(), QStringLiteral("[ABCD]"));
     QCOMPARE(m_dialogs->messages.size(), 1);
 }
 
@@ -335,7 +335,7 @@ void TestMainWindowFill::codePageFillLaysTheCodePageOverTheCells()
         QTest::mouseClick(form->OkButton, Qt::LeftButton);
         return form->result();
     };
-    m_window->CodePageFill->trigger();
+    m_window->fill().CodePageFill->trigger();
     std::string bytes;
     for (int b = 0x80; b <= 0xFF; ++b)
         bytes.push_back(static_cast<char>(b));
@@ -345,7 +345,7 @@ void TestMainWindowFill::codePageFillLaysTheCodePageOverTheCells()
         QCOMPARE(cell(c), QString(expected.at(c - 0x80)));
     QCOMPARE(cell(0x7F), QString());
     QVERIFY(marked());
-    QCOMPARE(m_window->UndoItem->text(), QStringLiteral("Undo Code Page Fill"));
+    QCOMPARE(m_window->history().UndoItem->text(), QStringLiteral("Undo Code Page Fill"));
 }
 
 void TestMainWindowFill::invalidStartWarnsAndKeepsTheDialogOpen()
@@ -364,7 +364,7 @@ void TestMainWindowFill::invalidStartWarnsAndKeepsTheDialogOpen()
         QTest::mouseClick(form->CancelButton, Qt::LeftButton);
         return form->result();
     };
-    m_window->CodePageFillClick();
+    m_window->fill().CodePageFillClick();
     QVERIFY(stayedOpen);
     QCOMPARE(m_dialogs->messages,
              QStringList{QStringLiteral("Warning: Selected code page does not contain this character.")});
@@ -378,7 +378,7 @@ void TestMainWindowFill::setCodePageKeepsTheFillsOwnChoice()
     const TCodePageList& codePages = m_window->codePages();
     const int row1251 = rowOf(codePages, 1251);
     const int row866 = rowOf(codePages, 866);
-    m_window->SetCodePageForm->FormIndex = row866;   // the last code page fill chose 866
+    m_window->fill().SetCodePageForm->FormIndex = row866;   // the last code page fill chose 866
     int selectedOnOpen = -1;
     bool startShown = true;
     m_dialogs->answer = [&](QDialog& dialog) {
@@ -391,18 +391,18 @@ void TestMainWindowFill::setCodePageKeepsTheFillsOwnChoice()
         QTest::keyClick(form->CPBox, Qt::Key_Return);
         return form->result();
     };
-    const QString before = m_window->CodePageButton->text();
-    QTest::mouseClick(m_window->CodePageButton, Qt::LeftButton);
+    const QString before = m_window->fill().CodePageButton->text();
+    QTest::mouseClick(m_window->fill().CodePageButton, Qt::LeftButton);
     QCOMPARE(selectedOnOpen, 0);   // the table's code page
     QVERIFY(!startShown);
     QCOMPARE(codePages.at(m_window->table().CodePageIndex).CodePage, std::uint16_t(1251));
-    QVERIFY(m_window->CodePageButton->text().startsWith(QStringLiteral("1251")));
-    QVERIFY(m_window->CodePageButton->text() != before);
-    QCOMPARE(m_window->CodePageButton->accessibleName(),
+    QVERIFY(m_window->fill().CodePageButton->text().startsWith(QStringLiteral("1251")));
+    QVERIFY(m_window->fill().CodePageButton->text() != before);
+    QCOMPARE(m_window->fill().CodePageButton->accessibleName(),
              QStringLiteral("Code page: ") + QString::fromStdU16String(codePages.at(row1251).CodePageName));
     QVERIFY(marked());
     QVERIFY(m_dialogs->messages.isEmpty());
-    QCOMPARE(m_window->SetCodePageForm->FormIndex, row866);
+    QCOMPARE(m_window->fill().SetCodePageForm->FormIndex, row866);
 
     m_dialogs->answer = [&](QDialog& dialog) {
         auto* form = qobject_cast<TSetCodePageForm*>(&dialog);
@@ -410,7 +410,7 @@ void TestMainWindowFill::setCodePageKeepsTheFillsOwnChoice()
         selectedOnOpen = form->CPBox->currentRow();
         return int(QDialog::Rejected);
     };
-    m_window->CodePageFillClick();
+    m_window->fill().CodePageFillClick();
     QCOMPARE(selectedOnOpen, row866);
 }
 
@@ -423,16 +423,16 @@ void TestMainWindowFill::emptyCellsCreateAddsExtraListLines()
         table.SetExtraListTab(false, 0);
     });
     m_window->document().setCurrentTab(0);
-    m_window->ShowActiveTab(true);
-    QVERIFY(m_window->AddSpace->isVisible());
-    const QString before = m_window->OtherMemo->toPlainText();
-    QTest::keyClicks(m_window->FirstC, QStringLiteral("0gc"));   // the hexadecimal filter refuses g
-    QTest::keyClicks(m_window->SecondC, QStringLiteral("0a"));
-    QTest::mouseClick(m_window->AddSpace, Qt::LeftButton);
-    QCOMPARE(m_window->OtherMemo->toPlainText(), QStringLiteral("41=A\n0C=\n0B=\n0A="));
+    m_window->tabs().ShowActiveTab(true);
+    QVERIFY(m_window->tabs().AddSpace->isVisible());
+    const QString before = m_window->tabs().OtherMemo->toPlainText();
+    QTest::keyClicks(m_window->tabs().FirstC, QStringLiteral("0gc"));   // the hexadecimal filter refuses g
+    QTest::keyClicks(m_window->tabs().SecondC, QStringLiteral("0a"));
+    QTest::mouseClick(m_window->tabs().AddSpace, Qt::LeftButton);
+    QCOMPARE(m_window->tabs().OtherMemo->toPlainText(), QStringLiteral("41=A\n0C=\n0B=\n0A="));
     QVERIFY(marked());
-    m_window->UndoItem->trigger();
-    QCOMPARE(m_window->OtherMemo->toPlainText(), before);
+    m_window->history().UndoItem->trigger();
+    QCOMPARE(m_window->tabs().OtherMemo->toPlainText(), before);
 }
 
 QTEST_MAIN(TestMainWindowFill)

@@ -29,12 +29,12 @@ const QByteArray kTable = "41=A\r\n8140=X\r\n41=B\r\n0D0A\r\nENDS\r\n00\r\n";
 
 void clickTab(TMainForm& window, int tab)
 {
-    QTest::mouseClick(window.TabControl, Qt::LeftButton, {}, window.TabControl->tabRect(tab).center());
+    QTest::mouseClick(window.tabs().TabControl, Qt::LeftButton, {}, window.tabs().TabControl->tabRect(tab).center());
 }
 
 void clickCell(TMainForm& window, int cell)
 {
-    QTest::mouseClick(window.GridImage, Qt::LeftButton, {}, window.GridImage->GetCoordFromCell(cell, false) + QPoint(5, 5));
+    QTest::mouseClick(window.grid().GridImage, Qt::LeftButton, {}, window.grid().GridImage->GetCoordFromCell(cell, false) + QPoint(5, 5));
 }
 
 void clickInto(QWidget* field)
@@ -78,7 +78,7 @@ void TestMainWindowKeys::init()
     const QString table = m_session->write(QStringLiteral("t.tbl"), kTable);
     m_window = &m_session->start({table});
     QVERIFY(QTest::qWaitForWindowActive(m_window));
-    QCOMPARE(m_window->TabControl->count(), 4);
+    QCOMPARE(m_window->tabs().TabControl->count(), 4);
     QApplication::clipboard()->clear();
 }
 
@@ -103,15 +103,15 @@ void TestMainWindowKeys::enterPressesTheFocusedButton()
     QFETCH(QString, button);
     QFETCH(bool, keypad);
     TMainForm& window = *m_window;
-    window.DelAllTabs->click();
+    window.tabs().DelAllTabs->click();
     window.document().markSaved();
     QAbstractButton* const pressed = button == "HideButton"       ? static_cast<QAbstractButton*>(window.HideButton)
-                                   : button == "CodePageButton"   ? window.CodePageButton
-                                                                  : window.AddLexmoraButton;
+                                   : button == "CodePageButton"   ? window.fill().CodePageButton
+                                                                  : window.tabs().AddLexmoraButton;
     pressed->setFocus(Qt::TabFocusReason);
     QVERIFY(pressed->hasFocus());
     QTest::keyClick(pressed, keypad ? Qt::Key_Enter : Qt::Key_Return, keypad ? Qt::KeypadModifier : Qt::NoModifier);
-    if (pressed == window.AddLexmoraButton)
+    if (pressed == window.tabs().AddLexmoraButton)
         QCOMPARE(window.table().LexmoraTabIndex(), 0);
     else if (pressed == window.HideButton)
         QVERIFY(window.leftPanelFolded());
@@ -126,11 +126,11 @@ void TestMainWindowKeys::enterPressesTheFocusedButton()
 
 void TestMainWindowKeys::tabReachesTheFoldHandle()
 {
-    clickInto(m_window->FillEdit);
-    QTest::keyClick(m_window->FillEdit, Qt::Key_Backtab, Qt::ShiftModifier);
+    clickInto(m_window->fill().FillEdit);
+    QTest::keyClick(m_window->fill().FillEdit, Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), m_window->HideButton);
     // A click folds the panel without taking the focus from where it was.
-    clickInto(m_window->FillEdit);
+    clickInto(m_window->fill().FillEdit);
     QTest::mouseClick(m_window->HideButton, Qt::LeftButton);
     QVERIFY(m_window->leftPanelFolded());
 }
@@ -138,71 +138,71 @@ void TestMainWindowKeys::tabReachesTheFoldHandle()
 void TestMainWindowKeys::tabIntoTheGridLetsTheKeyboardType()
 {
     TMainForm& window = *m_window;
-    QCOMPARE(window.GridImage->GetSelectionState(), TVesperGridState::gsNone);
-    window.TabControl->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(window.TabControl, Qt::Key_Tab);
-    QVERIFY(window.GridImage->hasFocus());
-    QCOMPARE(window.GridImage->GetSelectionState(), TVesperGridState::gsOneCell);
-    const int cell = window.GridImage->CSC();
-    QCOMPARE(window.HexValueLabel->text(), QStringLiteral("%1=").arg(cell, 2, 16, QLatin1Char('0')).toUpper());
-    QTest::keyClicks(window.GridImage, QStringLiteral("z"));
+    QCOMPARE(window.grid().GridImage->GetSelectionState(), TVesperGridState::gsNone);
+    window.tabs().TabControl->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window.tabs().TabControl, Qt::Key_Tab);
+    QVERIFY(window.grid().GridImage->hasFocus());
+    QCOMPARE(window.grid().GridImage->GetSelectionState(), TVesperGridState::gsOneCell);
+    const int cell = window.grid().GridImage->CSC();
+    QCOMPARE(window.grid().HexValueLabel->text(), QStringLiteral("%1=").arg(cell, 2, 16, QLatin1Char('0')).toUpper());
+    QTest::keyClicks(window.grid().GridImage, QStringLiteral("z"));
     QCOMPARE(window.table().grid(0).cell(cell), u"z");
     // Ctrl+PageDown goes to the next tab from the grid, and on to the lists.
-    QTest::keyClick(window.GridImage, Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(window.grid().GridImage, Qt::Key_PageDown, Qt::ControlModifier);
     QCOMPARE(window.table().currentTab(), 1);
-    QTest::keyClick(window.GridImage, Qt::Key_PageDown, Qt::ControlModifier);
+    QTest::keyClick(window.grid().GridImage, Qt::Key_PageDown, Qt::ControlModifier);
     QCOMPARE(window.table().currentTab(), 2);
-    QVERIFY(window.Memorazr->isVisible());
-    QTest::keyClick(window.TabControl, Qt::Key_PageUp, Qt::ControlModifier);
+    QVERIFY(window.tabs().Memorazr->isVisible());
+    QTest::keyClick(window.tabs().TabControl, Qt::Key_PageUp, Qt::ControlModifier);
     QCOMPARE(window.table().currentTab(), 1);
 }
 
 void TestMainWindowKeys::cutAndCopyFollowTheSelection()
 {
     TMainForm& window = *m_window;
-    QWidget* toolCut = window.ToolBar->widgetForAction(window.CutItem);
-    QWidget* toolCopy = window.ToolBar->widgetForAction(window.CopyItem);
+    QWidget* toolCut = window.ToolBar->widgetForAction(window.clipboard().CutItem);
+    QWidget* toolCopy = window.ToolBar->widgetForAction(window.clipboard().CopyItem);
     const auto offered = [&](bool cut, bool copy) {
-        return window.CutItem->isEnabled() == cut && window.CopyItem->isEnabled() == copy
+        return window.clipboard().CutItem->isEnabled() == cut && window.clipboard().CopyItem->isEnabled() == copy
             && toolCut->isEnabled() == cut && toolCopy->isEnabled() == copy;
     };
 
-    clickInto(window.FillEdit);
-    QTest::keyClicks(window.FillEdit, QStringLiteral("abc"));
+    clickInto(window.fill().FillEdit);
+    QTest::keyClicks(window.fill().FillEdit, QStringLiteral("abc"));
     QVERIFY(offered(false, false));
-    QVERIFY(window.PasteItem->isEnabled());
-    QTest::keyClick(window.FillEdit, Qt::Key_Home, Qt::ShiftModifier);
+    QVERIFY(window.clipboard().PasteItem->isEnabled());
+    QTest::keyClick(window.fill().FillEdit, Qt::Key_Home, Qt::ShiftModifier);
     QVERIFY(offered(true, true));
-    window.CopyItem->trigger();
+    window.clipboard().CopyItem->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("abc"));
-    QTest::keyClick(window.FillEdit, Qt::Key_End);
+    QTest::keyClick(window.fill().FillEdit, Qt::Key_End);
     QVERIFY(offered(false, false));
 
     clickTab(window, 3);
-    clickInto(window.OtherMemo);
+    clickInto(window.tabs().OtherMemo);
     QVERIFY(offered(false, false));
-    QTest::keyClick(window.OtherMemo, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(window.tabs().OtherMemo, Qt::Key_End, Qt::ShiftModifier);
     QVERIFY(offered(true, true));
 
     // On the grid they work on the selected cells, in the form of Ctrl+C.
     clickTab(window, 1);
     clickCell(window, 0x40);
-    QVERIFY(window.GridImage->hasFocus());
+    QVERIFY(window.grid().GridImage->hasFocus());
     QVERIFY(offered(true, true));
-    window.CopyItem->trigger();
+    window.clipboard().CopyItem->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("X"));
-    window.CutItem->trigger();
+    window.clipboard().CutItem->trigger();
     QCOMPARE(window.table().grid(1).cell(0x40), u"");
     // The in-place editor is a field of its own: nothing selected once the caret moves.
-    QTest::keyClick(window.GridImage, Qt::Key_Return);
-    QVERIFY(window.GridImage->Editing());
-    QTest::keyClicks(window.GridImage->GridEdit(), QStringLiteral("xy"));
+    QTest::keyClick(window.grid().GridImage, Qt::Key_Return);
+    QVERIFY(window.grid().GridImage->Editing());
+    QTest::keyClicks(window.grid().GridImage->GridEdit(), QStringLiteral("xy"));
     QVERIFY(offered(false, false));
-    QTest::keyClick(window.GridImage->GridEdit(), Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(window.grid().GridImage->GridEdit(), Qt::Key_Left, Qt::ShiftModifier);
     QVERIFY(offered(true, true));
 
     // The tab row has nothing to cut.
-    window.TabControl->setFocus(Qt::TabFocusReason);
+    window.tabs().TabControl->setFocus(Qt::TabFocusReason);
     QVERIFY(offered(false, false));
 }
 
@@ -214,25 +214,25 @@ void TestMainWindowKeys::fieldMenusOfferCutAndCopyForASelection()
         QTRY_VERIFY(menu->isVisible());
         menu->hide();
     };
-    clickInto(window.FirstValue);
-    QTest::keyClicks(window.FirstValue, QStringLiteral("81"));
-    openMenu(window.FirstValue, window.EditPopup);
-    QVERIFY(!window.N16->isEnabled() && !window.N17->isEnabled());
-    QTest::keyClick(window.FirstValue, Qt::Key_Home, Qt::ShiftModifier);
-    openMenu(window.FirstValue, window.EditPopup);
-    QVERIFY(window.N16->isEnabled() && window.N17->isEnabled());
+    clickInto(window.tabs().FirstValue);
+    QTest::keyClicks(window.tabs().FirstValue, QStringLiteral("81"));
+    openMenu(window.tabs().FirstValue, window.clipboard().EditPopup);
+    QVERIFY(!window.clipboard().N16->isEnabled() && !window.clipboard().N17->isEnabled());
+    QTest::keyClick(window.tabs().FirstValue, Qt::Key_Home, Qt::ShiftModifier);
+    openMenu(window.tabs().FirstValue, window.clipboard().EditPopup);
+    QVERIFY(window.clipboard().N16->isEnabled() && window.clipboard().N17->isEnabled());
 
     clickTab(window, 3);
-    clickInto(window.OtherMemo);
-    openMenu(window.OtherMemo, window.OtherPopup);
-    QVERIFY(!window.N24->isEnabled() && !window.N31->isEnabled());
-    QTest::keyClick(window.OtherMemo, Qt::Key_A, Qt::ControlModifier);
-    openMenu(window.OtherMemo, window.OtherPopup);
-    QVERIFY(window.N24->isEnabled() && window.N31->isEnabled());
+    clickInto(window.tabs().OtherMemo);
+    openMenu(window.tabs().OtherMemo, window.clipboard().OtherPopup);
+    QVERIFY(!window.clipboard().N24->isEnabled() && !window.clipboard().N31->isEnabled());
+    QTest::keyClick(window.tabs().OtherMemo, Qt::Key_A, Qt::ControlModifier);
+    openMenu(window.tabs().OtherMemo, window.clipboard().OtherPopup);
+    QVERIFY(window.clipboard().N24->isEnabled() && window.clipboard().N31->isEnabled());
 
-    clickInto(window.FillEdit);
-    openMenu(window.FillEdit, window.FillPopup);
-    QVERIFY(!window.mniCut1->isEnabled() && !window.mniCopy1->isEnabled());
+    clickInto(window.fill().FillEdit);
+    openMenu(window.fill().FillEdit, window.fill().FillPopup);
+    QVERIFY(!window.fill().mniCut1->isEnabled() && !window.fill().mniCopy1->isEnabled());
 }
 
 void TestMainWindowKeys::keysThatChangeNothingLeaveTheTableUnmodified_data()
@@ -262,15 +262,15 @@ void TestMainWindowKeys::keysThatChangeNothingLeaveTheTableUnmodified()
     QWidget* target = nullptr;
     if (field == "GridEdit") {
         clickCell(window, 0x40);
-        QTest::keyClick(window.GridImage, Qt::Key_Return);   // opens the editor on "X"
-        QVERIFY(window.GridImage->Editing());
-        target = window.GridImage->GridEdit();
+        QTest::keyClick(window.grid().GridImage, Qt::Key_Return);   // opens the editor on "X"
+        QVERIFY(window.grid().GridImage->Editing());
+        target = window.grid().GridImage->GridEdit();
     } else if (field == "Grid") {
         clickCell(window, 0x50);
-        target = window.GridImage;
+        target = window.grid().GridImage;
     } else {
-        QPlainTextEdit* memo = field == "Memorazr" ? window.Memorazr
-                             : field == "Memookon" ? window.Memookon : window.OtherMemo;
+        QPlainTextEdit* memo = field == "Memorazr" ? window.tabs().Memorazr
+                             : field == "Memookon" ? window.tabs().Memookon : window.tabs().OtherMemo;
         clickInto(memo);
         QTest::keyClick(memo, atEnd ? Qt::Key_End : Qt::Key_Home, Qt::ControlModifier);
         target = memo;
@@ -279,9 +279,9 @@ void TestMainWindowKeys::keysThatChangeNothingLeaveTheTableUnmodified()
     const QString before = memo ? memo->toPlainText() : QString();
     QTest::keyClick(target, Qt::Key(key));
     QVERIFY(!markedModified(window));
-    if (window.GridImage->Editing()) {
+    if (window.grid().GridImage->Editing()) {
         QTest::keyClick(target, Qt::Key_Return);   // closes the editor with the text unchanged
-        QVERIFY(!window.GridImage->Editing());
+        QVERIFY(!window.grid().GridImage->Editing());
         QCOMPARE(window.table().grid(1).cell(0x40), u"X");
     } else if (memo) {
         QCOMPARE(memo->toPlainText(), before);
@@ -291,7 +291,7 @@ void TestMainWindowKeys::keysThatChangeNothingLeaveTheTableUnmodified()
     QCOMPARE(window.windowTitle(), QStringLiteral("Tabrix - [t.tbl]"));
 
     // A key that does change the text marks the table.
-    QTest::keyClick(window.GridImage->hasFocus() ? static_cast<QWidget*>(window.GridImage) : target, Qt::Key_5);
+    QTest::keyClick(window.grid().GridImage->hasFocus() ? static_cast<QWidget*>(window.grid().GridImage) : target, Qt::Key_5);
     QVERIFY(window.document().modified());
     QCOMPARE(window.windowTitle(), QStringLiteral("Tabrix - [t.tbl]*"));
 }
@@ -301,8 +301,8 @@ void TestMainWindowKeys::editorShowsTheMarkWhileItsTextDiffers()
     TMainForm& window = *m_window;
     clickTab(window, 1);
     clickCell(window, 0x40);
-    QTest::keyClick(window.GridImage, Qt::Key_Return);
-    QLineEdit* edit = window.GridImage->GridEdit();
+    QTest::keyClick(window.grid().GridImage, Qt::Key_Return);
+    QLineEdit* edit = window.grid().GridImage->GridEdit();
     QTest::keyClicks(edit, QStringLiteral("Y"));   // replaces the selected "X"
     QCOMPARE(window.windowTitle(), QStringLiteral("Tabrix - [t.tbl]*"));
     QVERIFY(!window.document().modified());   // nothing is in the cell yet

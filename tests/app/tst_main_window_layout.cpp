@@ -37,7 +37,7 @@ Placement placementOf(TMainForm& window)
 {
     QApplication::processEvents();
     const auto inWindow = [&](QWidget* widget) { return QRect(widget->mapTo(&window, QPoint()), widget->size()); };
-    return {inWindow(window.TabControl), inWindow(window.CellWidthBox), window.size()};
+    return {inWindow(window.tabs().TabControl), inWindow(window.CellWidthBox), window.size()};
 }
 
 char* toString(const Placement& p)
@@ -50,14 +50,14 @@ char* toString(const Placement& p)
 
 void clickTab(TMainForm& window, int tab)
 {
-    QTest::mouseClick(window.TabControl, Qt::LeftButton, {}, window.TabControl->tabRect(tab).center());
+    QTest::mouseClick(window.tabs().TabControl, Qt::LeftButton, {}, window.tabs().TabControl->tabRect(tab).center());
     QCOMPARE(window.table().currentTab(), tab);
 }
 
 // The right edge of the client area is the tab row's, with the body's margin of 2.
 int tabRowRight(TMainForm& window)
 {
-    return window.TabControl->mapTo(&window, QPoint()).x() + window.TabControl->width() + 2;
+    return window.tabs().TabControl->mapTo(&window, QPoint()).x() + window.tabs().TabControl->width() + 2;
 }
 
 } // namespace
@@ -92,18 +92,18 @@ void TestMainWindowLayout::tabRowHoldsStillWhateverIsShown()
     const Placement empty = placementOf(window);
 
     s.dialogs->openNames.push_back(table);
-    window.FileOpenItem->trigger();
-    QCOMPARE(window.TabControl->count(), 4);
+    window.files().FileOpenItem->trigger();
+    QCOMPARE(window.tabs().TabControl->count(), 4);
     for (int tab : {1, 2, 3, 0, 3}) {
         clickTab(window, tab);
         QCOMPARE(placementOf(window), empty);
     }
     // The tallest page fits: the Extra List's "Empty cells" box is inside the tab row.
-    QVERIFY(window.EmptyCellBox->isVisible());
-    const QRect box(window.EmptyCellBox->mapTo(window.TabControl, QPoint()), window.EmptyCellBox->size());
-    QVERIFY(window.TabControl->rect().contains(box));
-    window.DelAllTabs->click();
-    QCOMPARE(window.TabControl->count(), 0);
+    QVERIFY(window.tabs().EmptyCellBox->isVisible());
+    const QRect box(window.tabs().EmptyCellBox->mapTo(window.tabs().TabControl, QPoint()), window.tabs().EmptyCellBox->size());
+    QVERIFY(window.tabs().TabControl->rect().contains(box));
+    window.tabs().DelAllTabs->click();
+    QCOMPARE(window.tabs().TabControl->count(), 0);
     QCOMPARE(placementOf(window), empty);
 }
 
@@ -135,12 +135,12 @@ void TestMainWindowLayout::foldingNarrowsTheWindowToTheGrid()
 
     TMainForm& window = s.start({table});
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.TabControl->count(), 4);
+    QCOMPARE(window.tabs().TabControl->count(), 4);
     QCOMPARE(window.width(), tabRowRight(window));
 
     QTest::mouseClick(window.HideButton, Qt::LeftButton);
     QApplication::processEvents();
-    QCOMPARE(window.TabControl->mapTo(&window, QPoint()).x(), 8);
+    QCOMPARE(window.tabs().TabControl->mapTo(&window, QPoint()).x(), 8);
     QCOMPARE(window.width(), tabRowRight(window));
 
     // The status bar cuts the folders of the path, keeping the file name; the tool tip has it whole.

@@ -90,11 +90,11 @@ private slots:
         Session s;
         const QString table = s.write(QStringLiteral("t.tbl"), bytes);
         TMainForm& window = s.start();
-        QVERIFY(window.OpenTable(table, false));
+        QVERIFY(window.files().OpenTable(table, false));
         QCOMPARE(foundText(window), said);
         QVERIFY(!reopenButton(window)->isVisible());
 
-        window.FileNewItem->trigger();
+        window.files().FileNewItem->trigger();
         QVERIFY(!window.findChild<QLabel*>(QStringLiteral("CodePageFoundLabel"))->isVisible());
     }
 
@@ -103,18 +103,18 @@ private slots:
         Session s;
         const QString table = s.write(QStringLiteral("le.tbl"), littleEndianTable());
         TMainForm& window = s.start();
-        QVERIFY(window.OpenTable(table, false));
+        QVERIFY(window.files().OpenTable(table, false));
         QCOMPARE(window.table().tabCount(), 256);
-        QVERIFY(!window.LittleEndian1->isChecked());
+        QVERIFY(!window.files().LittleEndian1->isChecked());
         QPushButton* reopen = reopenButton(window);
         QVERIFY(reopen->isVisible());
         QCOMPARE(reopen->text(), QStringLiteral("Reopen as Little-endian"));
         QCOMPARE(reopen->toolTip(), QStringLiteral("The codes fill 256 blocks; read little-endian, they would fill 7."));
 
         QTest::mouseClick(reopen, Qt::LeftButton);
-        QVERIFY(window.LittleEndian1->isChecked());
+        QVERIFY(window.files().LittleEndian1->isChecked());
         QCOMPARE(window.table().tabCount(), 7);
-        QCOMPARE(window.TabControl->caption(0), QStringLiteral("**81"));
+        QCOMPARE(window.tabs().TabControl->caption(0), QStringLiteral("**81"));
         QVERIFY(!reopen->isVisible());
         QVERIFY(s.dialogs->shown.isEmpty());
     }
@@ -128,8 +128,8 @@ private slots:
         file.close();
         {
             auto window = testing::showWindow(dir, std::make_unique<PickCodePage>(1252));
-            window->DefaultCodePageItem->trigger();
-            QVERIFY(window->OpenTable(file.fileName(), false));
+            window->files().DefaultCodePageItem->trigger();
+            QVERIFY(window->files().OpenTable(file.fileName(), false));
             QCOMPARE(std::u16string(window->table().grid(0).cell(0x41)), std::u16string(u"\u00E9"));
             QCOMPARE(foundText(*window), QStringLiteral("Code page 1252, the default"));
             QVERIFY(window->close());

@@ -38,7 +38,7 @@ QStringList names(const std::vector<std::string>& files)
 QList<QAction*> entries(const TMainForm& window)
 {
     QList<QAction*> result;
-    for (QAction* action : window.RecentTablesMenu->actions()) {
+    for (QAction* action : window.files().RecentTablesMenu->actions()) {
         if (!action->data().toString().isEmpty())
             result << action;
     }
@@ -128,21 +128,21 @@ void TestRecentTables::openedAndSavedTablesAreListed()
 {
     Session s;
     TMainForm& window = s.start();
-    QVERIFY(!window.RecentTablesMenu->menuAction()->isEnabled());
+    QVERIFY(!window.files().RecentTablesMenu->menuAction()->isEnabled());
     const QString a = s.write(QStringLiteral("a.tbl"), kTable);
     const QString b = s.write(QStringLiteral("b&c.tbl"), kTable);
-    QVERIFY(window.OpenTable(a, true));
-    QVERIFY(window.OpenTable(b, true));
-    QVERIFY(!window.OpenTable(s.path(QStringLiteral("missing.tbl")), true));
+    QVERIFY(window.files().OpenTable(a, true));
+    QVERIFY(window.files().OpenTable(b, true));
+    QVERIFY(!window.files().OpenTable(s.path(QStringLiteral("missing.tbl")), true));
     QCOMPARE(entryFiles(window), (QStringList{b, a}));
-    QVERIFY(window.RecentTablesMenu->menuAction()->isEnabled());
+    QVERIFY(window.files().RecentTablesMenu->menuAction()->isEnabled());
     // The ampersand of the name is shown, not taken as a mnemonic.
     QVERIFY2(entries(window).constFirst()->text().startsWith(QStringLiteral("&1 ")), qPrintable(entries(window).constFirst()->text()));
     QVERIFY(entries(window).constFirst()->text().endsWith(QStringLiteral("b&&c.tbl")));
 
     const QString saved = s.path(QStringLiteral("saved.tbl"));
     s.dialogs->saveNames.push_back(saved);
-    window.FileSaveAsItem->trigger();
+    window.files().FileSaveAsItem->trigger();
     QCOMPARE(entryFiles(window), (QStringList{saved, b, a}));
     // Choosing an entry opens it, and it goes to the top.
     entries(window).at(2)->trigger();
@@ -164,8 +164,8 @@ void TestRecentTables::storedAfterTheNineKeys()
     const QString b = s.write(QStringLiteral("b.tbl"), kTable);
     {
         TMainForm& window = s.start();
-        QVERIFY(window.OpenTable(a, true));
-        QVERIFY(window.OpenTable(b, true));
+        QVERIFY(window.files().OpenTable(a, true));
+        QVERIFY(window.files().OpenTable(b, true));
         QVERIFY(window.close());
     }
     const QList<QByteArray> lines = readFile(s.config()).split('\n');
@@ -182,7 +182,7 @@ void TestRecentTables::storedAfterTheNineKeys()
     s.window.reset();
     TMainForm& again = s.start();
     QCOMPARE(entryFiles(again), (QStringList{b, a}));
-    QVERIFY(again.N13->isChecked());
+    QVERIFY(again.files().N13->isChecked());
 }
 
 void TestRecentTables::goneTableIsRemovedWithMessage()
@@ -209,12 +209,12 @@ void TestRecentTables::clearList()
 {
     Session s;
     TMainForm& window = s.start();
-    QVERIFY(window.OpenTable(s.write(QStringLiteral("a.tbl"), kTable), true));
-    QVERIFY(window.ClearRecentItem->isEnabled());
-    window.ClearRecentItem->trigger();
+    QVERIFY(window.files().OpenTable(s.write(QStringLiteral("a.tbl"), kTable), true));
+    QVERIFY(window.files().ClearRecentItem->isEnabled());
+    window.files().ClearRecentItem->trigger();
     QVERIFY(entries(window).isEmpty());
-    QVERIFY(!window.ClearRecentItem->isEnabled());
-    QVERIFY(!window.RecentTablesMenu->menuAction()->isEnabled());
+    QVERIFY(!window.files().ClearRecentItem->isEnabled());
+    QVERIFY(!window.files().RecentTablesMenu->menuAction()->isEnabled());
     QVERIFY(window.close());
     QVERIFY(!readFile(s.config()).contains("[Recent Tables]"));
 }

@@ -33,7 +33,7 @@ const char* const kDieAfterTyping = "--type-and-die";
     setup.dialogs = std::make_unique<SilentDialogs>();
     TMainForm window(std::move(setup));
     window.show();
-    TGridImage* grid = window.GridImage;
+    TGridImage* grid = window.grid().GridImage;
     QTest::mouseClick(grid, Qt::LeftButton, {}, grid->GetCoordFromCell(0x30, false) + QPoint(4, 4));
     QTest::keyClicks(grid, QStringLiteral("xyz"));
     QTest::qWait(1500);   // the journal is on disk within a second of a change

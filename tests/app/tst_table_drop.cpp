@@ -39,9 +39,9 @@ std::unique_ptr<QMimeData> filesData(const QStringList& files)
 QWidget* target(TMainForm& window, const QString& name)
 {
     if (name == QLatin1String("memo"))
-        return window.Memookon->viewport();
+        return window.tabs().Memookon->viewport();
     if (name == QLatin1String("line edit"))
-        return window.FillEdit;
+        return window.fill().FillEdit;
     return &window;
 }
 
@@ -97,9 +97,9 @@ void TestTableDrop::dropOpensTheFirstTable()
 
     QTRY_COMPARE(window.windowTitle(), QStringLiteral("Tabrix - [t1.tbl]"));
     QCOMPARE(window.table().tabCount(), 1);
-    QVERIFY(window.FillEdit->text().isEmpty());
-    QVERIFY(window.Memookon->toPlainText().isEmpty());
-    QCOMPARE(QString::fromStdString(window.recentTables().files().front()), files.constFirst());
+    QVERIFY(window.fill().FillEdit->text().isEmpty());
+    QVERIFY(window.tabs().Memookon->toPlainText().isEmpty());
+    QCOMPARE(QString::fromStdString(window.files().recentTables().files().front()), files.constFirst());
     const QString note = window.StatusBar->currentMessage();
     if (count == 1)
         QCOMPARE(note, QString());
@@ -143,9 +143,9 @@ void TestTableDrop::otherDragsAreNotTables()
     text.setText(QStringLiteral("Ж"));
     QVERIFY(!dragAndDrop(&window, text));
     // Text still drops into a text field as before.
-    window.FillEdit->setText(QString());
-    QVERIFY(dragAndDrop(window.FillEdit, text));
-    QCOMPARE(window.FillEdit->text(), QStringLiteral("Ж"));
+    window.fill().FillEdit->setText(QString());
+    QVERIFY(dragAndDrop(window.fill().FillEdit, text));
+    QCOMPARE(window.fill().FillEdit->text(), QStringLiteral("Ж"));
     QCoreApplication::processEvents();
     QCOMPARE(window.windowTitle(), QStringLiteral("Tabrix"));
     QVERIFY(s.dialogs->shown.isEmpty());

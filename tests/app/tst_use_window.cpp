@@ -83,7 +83,7 @@ void TestUseWindow::cleanup()
 
 void TestUseWindow::choosingAFindingShowsItsTab()
 {
-    m_window->CheckTableItem->trigger();
+    m_window->use().CheckTableItem->trigger();
     QCOMPARE(m_dialogs->shown.size(), 1);
     auto* dialog = qobject_cast<CheckTableDialog*>(m_dialogs->shown.front());
     QVERIFY(dialog);
@@ -94,24 +94,24 @@ void TestUseWindow::choosingAFindingShowsItsTab()
     QCOMPARE(list->model()->index(0, 0).data().toInt(), 1);
     QCOMPARE(list->model()->index(1, 2).data().toString(), QStringLiteral("81"));
 
-    m_window->TntPageControlChange(1);
+    m_window->tabs().TntPageControlChange(1);
     QCOMPARE(m_window->table().currentTab(), 1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 3)).center());
     QCOMPARE(m_window->table().currentTab(), 0);
-    QCOMPARE(m_window->TabControl->currentIndex(), 0);
-    QCOMPARE(m_window->GridImage->CSC(), 0x81);
-    QCOMPARE(m_window->GridImage->GetSelectionState(), TVesperGridState::gsOneCell);
-    QVERIFY(m_window->GridImage->selection().isSelected(0x81));
+    QCOMPARE(m_window->tabs().TabControl->currentIndex(), 0);
+    QCOMPARE(m_window->grid().GridImage->CSC(), 0x81);
+    QCOMPARE(m_window->grid().GridImage->GetSelectionState(), TVesperGridState::gsOneCell);
+    QVERIFY(m_window->grid().GridImage->selection().isSelected(0x81));
 
     // Choosing the menu item again checks again in the same dialog.
-    m_window->CheckTableItem->trigger();
+    m_window->use().CheckTableItem->trigger();
     QCOMPARE(m_dialogs->shown.size(), 2);
     QCOMPARE(m_dialogs->shown.back(), dialog);
 }
 
 void TestUseWindow::testOnFileFollowsEdits()
 {
-    m_window->TestOnFileItem->trigger();
+    m_window->use().TestOnFileItem->trigger();
     QCOMPARE(m_dialogs->shown.size(), 1);
     auto* dialog = qobject_cast<TestOnFileDialog*>(m_dialogs->shown.front());
     QVERIFY(dialog);
@@ -120,8 +120,8 @@ void TestUseWindow::testOnFileFollowsEdits()
     QCOMPARE(dialog->textView()->toPlainText(), QStringLiteral("AX\nA<END>\n"));
 
     // A new line-break code typed on the "Lexmora Codes" tab: 41 now ends a line.
-    m_window->TntPageControlChange(m_window->table().LexmoraTabIndex());
-    QPlainTextEdit* lineBreaks = m_window->Memorazr;
+    m_window->tabs().TntPageControlChange(m_window->table().LexmoraTabIndex());
+    QPlainTextEdit* lineBreaks = m_window->tabs().Memorazr;
     lineBreaks->setFocus();
     lineBreaks->moveCursor(QTextCursor::End);
     QTest::keyClick(lineBreaks, Qt::Key_Return);

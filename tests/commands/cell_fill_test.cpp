@@ -26,7 +26,7 @@ constexpr int kCells = TGrid::kCells;
 
 // The grid's selection as the fill sees it.
 struct Selection {
-    std::array<bool, 256> RealSelected{};
+    CellSet RealSelected;
     int LSC = -1;
     int CSC = 0;
     FillSelection fill() { return {RealSelected, LSC, CSC}; }
@@ -128,7 +128,7 @@ TEST(FillFromText, NoSelectionSelectsTheCurrentCellAndMovesTheAnchorToZero)
     Selection selection;
     selection.CSC = 0x20;
     FillFromText(selection.fill(), block, u"", u"", u"AB");
-    EXPECT_EQ(std::count(selection.RealSelected.begin(), selection.RealSelected.end(), true), 1);
+    EXPECT_EQ(selection.RealSelected.count(), 1u);
     EXPECT_TRUE(selection.RealSelected[0x20]);
     EXPECT_EQ(selection.LSC, 0);
 }
@@ -206,7 +206,7 @@ TEST(SelectedCellsAsArray, JoinsTheSelectedCellsInCellOrder)
     block.setCell(0x10, u"A");
     block.setCell(0x12, u"CD");
     block.setCell(0x13, u"not selected");
-    std::array<bool, 256> selected{};
+    CellSet selected;
     EXPECT_EQ(SelectedCellsAsArray(block, selected), u"");
     for (int cell : {0x12, 0x11, 0x10})
         selected[cell] = true;

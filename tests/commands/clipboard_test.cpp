@@ -190,7 +190,7 @@ TEST_P(PasteLinesCases, WriteTheCells)
     const PasteLinesCase& c = GetParam();
     TGrid block = labelledBlock();
     GridSelection s = selectionOf(c.selected, c.lsc);
-    const TSelected before = s.RealSelected;
+    const CellSet before = s.RealSelected;
     EXPECT_EQ(PasteLines(s, block, c.text), static_cast<int>(c.changed.size()));
     expectBlock(block, c.changed);
     EXPECT_EQ(s.RealSelected, before);
@@ -288,7 +288,7 @@ TEST(ClearSelectedCells, EmptiesTheSelectedCellsAndKeepsTheSelection)
 {
     TGrid block = labelledBlock();
     GridSelection s = selectionOf({0x05, 0x80, 0xFF}, 0x05);
-    const TSelected before = s.RealSelected;
+    const CellSet before = s.RealSelected;
     ClearSelectedCells(s, block);
     expectBlock(block, {{0x05, u""}, {0x80, u""}, {0xFF, u""}});
     EXPECT_EQ(s.RealSelected, before);
@@ -299,7 +299,7 @@ TEST(ClearSelectedCells, AWholeBlockLeavesItWithoutStorage)
 {
     TGrid block = labelledBlock();
     GridSelection s;
-    s.RealSelected.fill(true);
+    s.RealSelected.set();
     ClearSelectedCells(s, block);
     EXPECT_TRUE(block.isEmpty());
     EXPECT_EQ(s.dirty().count(), 256u);

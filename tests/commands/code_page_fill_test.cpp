@@ -115,7 +115,7 @@ TEST_P(CodePageFillTest, CellsGetTheCharactersOfThePublishedTable)
     const StartCode start = StartCodeFromText(c.start, true, c.codePage);
     ASSERT_EQ(start.code, c.firstCell);
     TGrid block;
-    std::array<bool, 256> selected{};
+    CellSet selected;
     selected[c.firstCell] = true;
     int anchor = c.firstCell;
     const FillOutcome outcome = FillFromText({selected, anchor, c.firstCell}, block, u"", u"", CodePageFillText(c.codePage, start.code));

@@ -51,7 +51,7 @@ TEST(TypeOnGrid, CharactersFillSuccessiveCells)
     EXPECT_EQ(s.selectedCells(), std::vector<int>{0x44});
     EXPECT_EQ(s.LSC, 0x44);
     EXPECT_EQ(s.CSC, 0x44);
-    const CellMask dirty = s.takeDirty();
+    const CellSet dirty = s.takeDirty();
     EXPECT_EQ(dirty.count(), 4u);
 }
 

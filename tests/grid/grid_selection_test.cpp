@@ -201,7 +201,7 @@ TEST(GridSelection, RangesRedrawOnlyTheCellsWhosePendingFlagChanges)
     s.ShiftSelection(0x10, 0x20);
     EXPECT_EQ(s.takeDirty().count(), 17u);
     s.ShiftSelection(0x10, 0x1E);
-    const CellMask shrunk = s.takeDirty();
+    const CellSet shrunk = s.takeDirty();
     EXPECT_EQ(shrunk.count(), 2u);
     EXPECT_TRUE(shrunk.test(0x1F) && shrunk.test(0x20));
     s.RectSelection(0x1E, 0x10);
@@ -214,7 +214,7 @@ TEST(GridSelection, FocusChangeRedrawsTheCommittedCells)
     play(s, {press(0x10), drag(0x12), release()});
     (void)s.takeDirty();
     s.focusChanged();
-    const CellMask dirty = s.takeDirty();
+    const CellSet dirty = s.takeDirty();
     EXPECT_EQ(dirty.count(), 3u);
     EXPECT_TRUE(dirty.test(0x10) && dirty.test(0x12));
 }

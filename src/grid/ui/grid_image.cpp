@@ -246,7 +246,7 @@ void TGridImage::redrawDirtyCells()
     redrawCells(m_selection.takeDirty());
 }
 
-void TGridImage::redrawCells(const CellMask& cells)
+void TGridImage::redrawCells(const CellSet& cells)
 {
     if (cells.none())
         return;

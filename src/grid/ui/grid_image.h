@@ -59,7 +59,7 @@ public: // drawing
     void DrawCells();
     // Redraws the cells the selection marked, and those a command changed.
     void redrawDirtyCells();
-    void redrawCells(const CellMask& cells);
+    void redrawCells(const CellSet& cells);
     [[nodiscard]] const QImage& image() const { return m_image; }
 
 public: // editing

@@ -13,14 +13,14 @@ using namespace tabrix;
 int main(int argc, char** argv)
 {
     return runWindowShot(argc, argv, "clipboard_shot", [](TMainForm& window) {
-        TGridImage* grid = window.GridImage;
+        TGridImage* grid = window.grid().GridImage;
         const auto at = [grid](int cell) { return grid->GetCoordFromCell(cell, false) + QPoint(4, 4); };
         QTest::mouseClick(grid, Qt::LeftButton, {}, at(0x41));
         QTest::mouseClick(grid, Qt::LeftButton, Qt::ControlModifier, at(0x43));
         QTest::mouseClick(grid, Qt::LeftButton, Qt::ControlModifier, at(0x52));
-        window.CopyPosClick();
+        window.clipboard().CopyPosClick();
         QTest::mouseClick(grid, Qt::LeftButton, {}, at(0xA4));
-        window.PastePosClick();
+        window.clipboard().PastePosClick();
         QTest::mouseClick(grid, Qt::RightButton, {}, at(0xA4));
         QTest::qWait(300);
         for (QAction* action : grid->GridPopup->actions()) {

@@ -10,8 +10,8 @@ using namespace tabrix;
 int main(int argc, char** argv)
 {
     return runWindowShot(argc, argv, "code_page_dialog_shot", [](TMainForm& window) {
-        window.SetCodePageForm->setUse(TSetCodePageForm::Use::CodePageFill);
-        window.SetCodePageForm->FormIndex = 20;
-        window.SetCodePageForm->show();
+        window.fill().SetCodePageForm->setUse(TSetCodePageForm::Use::CodePageFill);
+        window.fill().SetCodePageForm->FormIndex = 20;
+        window.fill().SetCodePageForm->show();
     });
 }

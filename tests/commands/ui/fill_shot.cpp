@@ -15,16 +15,16 @@ using namespace tabrix;
 int main(int argc, char** argv)
 {
     return runWindowShot(argc, argv, "fill_shot", [](TMainForm& window) {
-        TGridImage* grid = window.GridImage;
+        TGridImage* grid = window.grid().GridImage;
         QTest::mouseClick(grid, Qt::LeftButton, {}, grid->GetCoordFromCell(0xA0, false) + QPoint(4, 4));
-        window.FillEdit->clear();
-        window.N4->actions().at(2)->trigger();   // "A...Z"
-        window.NumOfCharsEdit->setText(QStringLiteral("2"));
-        QTest::mouseClick(window.FillButton, Qt::LeftButton);
-        window.FillPopup->popup(window.FillEdit->mapToGlobal(QPoint(20, window.FillEdit->height())));
+        window.fill().FillEdit->clear();
+        window.fill().N4->actions().at(2)->trigger();   // "A...Z"
+        window.fill().NumOfCharsEdit->setText(QStringLiteral("2"));
+        QTest::mouseClick(window.fill().FillButton, Qt::LeftButton);
+        window.fill().FillPopup->popup(window.fill().FillEdit->mapToGlobal(QPoint(20, window.fill().FillEdit->height())));
         QTest::qWait(200);
-        window.FillPopup->setActiveAction(window.N4->menuAction());
-        window.N4->popup(window.FillPopup->geometry().topRight()
-                         + QPoint(0, window.FillPopup->actionGeometry(window.N4->menuAction()).top()));
+        window.fill().FillPopup->setActiveAction(window.fill().N4->menuAction());
+        window.fill().N4->popup(window.fill().FillPopup->geometry().topRight()
+                         + QPoint(0, window.fill().FillPopup->actionGeometry(window.fill().N4->menuAction()).top()));
     });
 }

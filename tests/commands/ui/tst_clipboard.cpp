@@ -59,7 +59,7 @@ private slots:
     void extraListSortsAndClears();
 
 private:
-    TGridImage* grid() const { return m_window->GridImage; }
+    TGridImage* grid() const { return m_window->grid().GridImage; }
     void click(int cell, Qt::KeyboardModifiers modifiers = {});
     void showTab(int tab);
     void key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
@@ -103,7 +103,7 @@ void TestClipboard::cleanup()
 void TestClipboard::showTab(int tab)
 {
     m_window->document().setCurrentTab(tab);
-    m_window->ShowActiveTab(true);
+    m_window->tabs().ShowActiveTab(true);
 }
 
 void TestClipboard::click(int c, Qt::KeyboardModifiers modifiers)
@@ -158,8 +158,8 @@ void TestClipboard::formsTravelBetweenBlocks()
     QFETCH(QByteArray, record);
     QFETCH(QList<int>, landed);
     QFETCH(QStringList, texts);
-    QAction* ctrl = form == "array" ? m_window->MenuAsArrayCtrl
-                  : form == "lines" ? m_window->MenuAsLinesCtrl : m_window->MenuWithPositionsCtrl;
+    QAction* ctrl = form == "array" ? m_window->clipboard().MenuAsArrayCtrl
+                  : form == "lines" ? m_window->clipboard().MenuAsLinesCtrl : m_window->clipboard().MenuWithPositionsCtrl;
     ctrl->trigger();
     m_window->document().buildTable([](TableModel& t) { t.grid(1).setCell(0x1F, u"old"); });   // an empty copied cell erases its target
 
@@ -185,8 +185,8 @@ void TestClipboard::formsTravelBetweenBlocks()
 
 void TestClipboard::optionsChooseTheFormOfEachKey()
 {
-    setForms(m_window->MenuWithPositionsIns, m_window->MenuAsLinesCtrl);
-    QVERIFY(m_window->WithPositionsCut->shortcuts().isEmpty());   // no key cuts with positions
+    setForms(m_window->clipboard().MenuWithPositionsIns, m_window->clipboard().MenuAsLinesCtrl);
+    QVERIFY(m_window->clipboard().WithPositionsCut->shortcuts().isEmpty());   // no key cuts with positions
     click(0x41);
     click(0x45, Qt::ControlModifier);
 
@@ -228,7 +228,7 @@ void TestClipboard::deleteClearsTheSelectedCells()
     QCOMPARE(cell(0, 0x45), QStringLiteral("E"));
     QVERIFY(grid()->selection().RealSelected[0x41] && grid()->selection().RealSelected[0x42]);
     QVERIFY(markedModified());
-    QCOMPARE(m_window->TextValueLabel->isVisible(), false);   // the read-out shows the emptied cell
+    QCOMPARE(m_window->grid().TextValueLabel->isVisible(), false);   // the read-out shows the emptied cell
 }
 
 void TestClipboard::wholeBlockPasteAndClearRedrawOnce()
@@ -240,22 +240,22 @@ void TestClipboard::wholeBlockPasteAndClearRedrawOnce()
     click(0x00);
     QTest::qWait(50);
     // The first paste also shows the mark and the read-out, which lays the window out once more.
-    m_window->AsLinesPaste->trigger();
+    m_window->clipboard().AsLinesPaste->trigger();
     QTest::qWait(50);
     PaintCounter counter;
     grid()->installEventFilter(&counter);
     m_window->document().buildTable([](TableModel& t) { t.grid(0).setCell(0xFF, u"old"); });
-    m_window->AsLinesPaste->trigger();
+    m_window->clipboard().AsLinesPaste->trigger();
     QTest::qWait(50);
     QCOMPARE(cell(0, 0xFF), QStringLiteral("ff"));
     QCOMPARE(counter.paints, 1);
 
-    grid()->selection().RealSelected.fill(true);
+    grid()->selection().RealSelected.set();
     grid()->selection().markAllDirty();
     grid()->redrawDirtyCells();
     QTest::qWait(50);
     counter.paints = 0;
-    m_window->NewClearButton->trigger();
+    m_window->clipboard().NewClearButton->trigger();
     QTest::qWait(50);
     QVERIFY(m_window->table().grid(0).isEmpty());
     QCOMPARE(counter.paints, 1);
@@ -268,17 +268,17 @@ void TestClipboard::gridMenuEnablesPasteByClipboard()
     const auto openAndCheck = [&](bool arrayAndLines, bool positions) {
         QTest::mouseClick(grid(), Qt::RightButton, {}, grid()->GetCoordFromCell(0x41, false) + QPoint(5, 5));
         QTRY_VERIFY(popup->isVisible());
-        QCOMPARE(m_window->AsArrayPaste->isEnabled(), arrayAndLines);
-        QCOMPARE(m_window->AsLinesPaste->isEnabled(), arrayAndLines);
-        QCOMPARE(m_window->WithPositionsPaste->isEnabled(), positions);
-        QVERIFY(m_window->AsArrayCut->isEnabled() && m_window->WithPositionsCopy->isEnabled());
+        QCOMPARE(m_window->clipboard().AsArrayPaste->isEnabled(), arrayAndLines);
+        QCOMPARE(m_window->clipboard().AsLinesPaste->isEnabled(), arrayAndLines);
+        QCOMPARE(m_window->clipboard().WithPositionsPaste->isEnabled(), positions);
+        QVERIFY(m_window->clipboard().AsArrayCut->isEnabled() && m_window->clipboard().WithPositionsCopy->isEnabled());
         popup->hide();
     };
     QApplication::clipboard()->setText(QString());
     openAndCheck(false, false);
     QApplication::clipboard()->setText(QStringLiteral("x"));
     openAndCheck(true, false);
-    m_window->CopyPosClick();
+    m_window->clipboard().CopyPosClick();
     openAndCheck(true, true);
     const QStringList captions = [&] {
         QStringList list;
@@ -313,11 +313,11 @@ void TestClipboard::pasteIntoFieldsIsFiltered()
     QFETCH(QString, clipboard);
     QFETCH(QString, received);
     showTab(tab);
-    QWidget* target = field == "Memookon" ? static_cast<QWidget*>(m_window->Memookon)
-           : field == "FirstValue" ? static_cast<QWidget*>(m_window->FirstValue)
-           : field == "NumOfCharsEdit" ? static_cast<QWidget*>(m_window->NumOfCharsEdit)
-           : field == "OtherMemo" ? static_cast<QWidget*>(m_window->OtherMemo)
-                                  : static_cast<QWidget*>(m_window->FillEdit);
+    QWidget* target = field == "Memookon" ? static_cast<QWidget*>(m_window->tabs().Memookon)
+           : field == "FirstValue" ? static_cast<QWidget*>(m_window->tabs().FirstValue)
+           : field == "NumOfCharsEdit" ? static_cast<QWidget*>(m_window->fill().NumOfCharsEdit)
+           : field == "OtherMemo" ? static_cast<QWidget*>(m_window->tabs().OtherMemo)
+                                  : static_cast<QWidget*>(m_window->fill().FillEdit);
     if (auto* edit = qobject_cast<QLineEdit*>(target))
         edit->clear();
     QApplication::clipboard()->setText(clipboard);
@@ -329,7 +329,7 @@ void TestClipboard::pasteIntoFieldsIsFiltered()
 void TestClipboard::codeMemosTakeOnlyHexadecimalKeys()
 {
     showTab(2);
-    QPlainTextEdit* memo = m_window->Memorazr;
+    QPlainTextEdit* memo = m_window->tabs().Memorazr;
     key(memo, Qt::Key_G);
     QCOMPARE(memo->toPlainText(), QString());
     QVERIFY(!m_window->document().modified());   // a refused key changes nothing
@@ -346,7 +346,7 @@ void TestClipboard::codeMemosTakeOnlyHexadecimalKeys()
 void TestClipboard::extraListFiltersOnlyTheCodePart()
 {
     showTab(3);
-    QPlainTextEdit* memo = m_window->OtherMemo;
+    QPlainTextEdit* memo = m_window->tabs().OtherMemo;
     memo->setPlainText(QStringLiteral("8140="));
     m_window->document().markSaved();
     memo->setFocus();
@@ -368,7 +368,7 @@ void TestClipboard::extraListFiltersOnlyTheCodePart()
 void TestClipboard::extraListSortsAndClears()
 {
     showTab(3);
-    QPlainTextEdit* memo = m_window->OtherMemo;
+    QPlainTextEdit* memo = m_window->tabs().OtherMemo;
     memo->setPlainText(QStringLiteral("81=b\n20=a\n7F=c"));
     m_window->document().markSaved();
     key(memo, Qt::Key_S, Qt::ControlModifier);   // sorts, does not save
@@ -377,32 +377,32 @@ void TestClipboard::extraListSortsAndClears()
     QVERIFY(markedModified());
 
     emit memo->customContextMenuRequested(QPoint(5, 5));
-    QTRY_VERIFY(m_window->OtherPopup->isVisible());
-    QVERIFY(m_window->N33->isEnabled() && m_window->N34->isEnabled() && m_window->N36->isEnabled());
-    m_window->OtherPopup->hide();
-    m_window->N36->trigger();   // "Cancel" takes the sort back
+    QTRY_VERIFY(m_window->clipboard().OtherPopup->isVisible());
+    QVERIFY(m_window->clipboard().N33->isEnabled() && m_window->clipboard().N34->isEnabled() && m_window->clipboard().N36->isEnabled());
+    m_window->clipboard().OtherPopup->hide();
+    m_window->clipboard().N36->trigger();   // "Cancel" takes the sort back
     QCOMPARE(memo->toPlainText(), QStringLiteral("81=b\n20=a\n7F=c"));
 
     m_window->document().markSaved();
-    m_window->N34->trigger();
+    m_window->clipboard().N34->trigger();
     QCOMPARE(memo->toPlainText(), QString());
     QVERIFY(m_window->table().OtherMemo().empty());
     QVERIFY(markedModified());
     memo->setPlainText(QStringLiteral("one line"));
     emit memo->customContextMenuRequested(QPoint(5, 5));
-    QTRY_VERIFY(m_window->OtherPopup->isVisible());
-    QVERIFY(!m_window->N33->isEnabled());
-    QVERIFY(!m_window->N36->isEnabled());
-    m_window->OtherPopup->hide();
+    QTRY_VERIFY(m_window->clipboard().OtherPopup->isVisible());
+    QVERIFY(!m_window->clipboard().N33->isEnabled());
+    QVERIFY(!m_window->clipboard().N36->isEnabled());
+    m_window->clipboard().OtherPopup->hide();
 
     // "Clear" of the field menu empties the memo it was opened on.
     showTab(2);
-    m_window->Memookon->setPlainText(QStringLiteral("0A"));
-    emit m_window->Memookon->customContextMenuRequested(QPoint(5, 5));
-    QTRY_VERIFY(m_window->EditPopup->isVisible());
-    m_window->EditPopup->hide();
-    m_window->N22->trigger();
-    QCOMPARE(m_window->Memookon->toPlainText(), QString());
+    m_window->tabs().Memookon->setPlainText(QStringLiteral("0A"));
+    emit m_window->tabs().Memookon->customContextMenuRequested(QPoint(5, 5));
+    QTRY_VERIFY(m_window->clipboard().EditPopup->isVisible());
+    m_window->clipboard().EditPopup->hide();
+    m_window->clipboard().N22->trigger();
+    QCOMPARE(m_window->tabs().Memookon->toPlainText(), QString());
 }
 
 QTEST_MAIN(TestClipboard)

@@ -10,7 +10,7 @@ using namespace tabrix;
 int main(int argc, char** argv)
 {
     return runWindowShot(argc, argv, "grid_shot", [](TMainForm& window) {
-        TGridImage* grid = window.GridImage;
+        TGridImage* grid = window.grid().GridImage;
         const auto at = [grid](int cell) { return grid->GetCoordFromCell(cell, false) + QPoint(4, 4); };
         QTest::mousePress(grid, Qt::LeftButton, {}, at(0x44));
         QTest::mouseMove(grid, at(0x4A));

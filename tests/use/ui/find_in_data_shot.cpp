@@ -18,8 +18,8 @@ using namespace tabrix;
 int main(int argc, char** argv)
 {
     return runWindowShot(argc, argv, "find_in_data_shot", [](TMainForm& window) {
-        window.FileNewItem->trigger();
-        window.FindInDataItem->trigger();
+        window.files().FileNewItem->trigger();
+        window.use().FindInDataItem->trigger();
         auto* dialog = window.findChild<FindInDataDialog*>();
         if (dialog == nullptr)
             return;

@@ -1,11 +1,10 @@
-// The main window's Undo and Redo, the find bar and Go to Code. The history and the searches live
-// in the core; here the window records what each command changed, and shows where a step or a
-// match is.
+#include "app/history_controller.h"
 
-#include "app/main_window.h"
-
-#include "app/tab_row.h"
+#include "app/grid_controller.h"
+#include "app/tabs_controller.h"
+#include "app/window_messages.h"
 #include "commands/ui/find_bar.h"
+#include "document/table_document.h"
 #include "grid/ui/grid_image.h"
 
 #include <QAction>
@@ -13,11 +12,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QStatusBar>
-#include <QStyle>
-#include <QToolBar>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace tabrix {
 
@@ -48,89 +42,90 @@ protected:
 
 } // namespace
 
-void TMainForm::wireHistory()
+HistoryController::HistoryController(TableDocument& document, WindowMessages& messages, GridController& grid,
+                                     TabsController& tabs, QWidget* window)
+    : QObject(window)
+    , m_document(document)
+    , m_table(document.table())
+    , m_messages(messages)
+    , m_grid(grid)
+    , m_tabs(tabs)
 {
-    UndoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    const auto action = [this](const char* text, QKeySequence key, void (HistoryController::*run)()) {
+        auto* item = new QAction(QString::fromLatin1(text), this);
+        item->setShortcut(key);
+        connect(item, &QAction::triggered, this, run);
+        return item;
+    };
+    UndoItem = action("Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), &HistoryController::UndoClick);
+    RedoItem = action("Redo", QKeySequence(Qt::CTRL | Qt::Key_Y), &HistoryController::RedoClick);
     RedoItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    FindItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    FindNextItem->setShortcut(QKeySequence(Qt::Key_F3));
-    FindPreviousItem->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
-    GoToCodeItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    connect(UndoItem, &QAction::triggered, this, &TMainForm::UndoClick);
-    connect(RedoItem, &QAction::triggered, this, &TMainForm::RedoClick);
-    connect(FindItem, &QAction::triggered, this, &TMainForm::FindClick);
-    connect(FindNextItem, &QAction::triggered, this, &TMainForm::FindNextClick);
-    connect(FindPreviousItem, &QAction::triggered, this, &TMainForm::FindPreviousClick);
-    connect(GoToCodeItem, &QAction::triggered, this, &TMainForm::GoToCodeClick);
+    FindItem = action("Find...", QKeySequence(Qt::CTRL | Qt::Key_F), &HistoryController::FindClick);
+    FindNextItem = action("Find Next", QKeySequence(Qt::Key_F3), &HistoryController::FindNextClick);
+    FindPreviousItem = action("Find Previous", QKeySequence(Qt::SHIFT | Qt::Key_F3), &HistoryController::FindPreviousClick);
+    GoToCodeItem = action("Go to Code...", QKeySequence(Qt::CTRL | Qt::Key_G), &HistoryController::GoToCodeClick);
+    // The menu names the step; the tool button keeps one short name, the step in its tool tip.
+    UndoItem->setIconText(QStringLiteral("Undo"));
+    RedoItem->setIconText(QStringLiteral("Redo"));
     qApp->installEventFilter(new FieldUndoKeys(this));
 
-    // A click on the grid ends a run of typing.
-    connect(GridImage, &TGridImage::OnMouseDown, this, [this] { m_document.endRun(); });
     // Edits of a list join until the focus leaves it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
-        if (old && (old == Memorazr || old == Memookon || old == OtherMemo))
+        if (old && (old == m_tabs.Memorazr || old == m_tabs.Memookon || old == m_tabs.OtherMemo))
             m_document.endRun();
     });
 
-    // The find bar stands under the grid, in the column of the tab row, as wide as the tab row.
-    FindPanel = new FindBar(TabControl->parentWidget());
+    FindPanel = new FindBar;
     FindPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    if (auto* column = qobject_cast<QVBoxLayout*>(TabControl->parentWidget()->layout()))
-        column->insertWidget(column->indexOf(TabControl) + 1, FindPanel);
     connect(FindPanel, &FindBar::searchChanged, this, [this] {
         searchTable();
         findStep(0);
     });
-    connect(FindPanel, &FindBar::nextRequested, this, &TMainForm::FindNextClick);
-    connect(FindPanel, &FindBar::previousRequested, this, &TMainForm::FindPreviousClick);
-    connect(FindPanel, &FindBar::goToRequested, this, &TMainForm::goToCode);
+    connect(FindPanel, &FindBar::nextRequested, this, &HistoryController::FindNextClick);
+    connect(FindPanel, &FindBar::previousRequested, this, &HistoryController::FindPreviousClick);
+    connect(FindPanel, &FindBar::goToRequested, this, &HistoryController::goToCode);
     connect(FindPanel, &FindBar::closed, this, [this] {
-        if (!GridImage->isHidden())
-            GridImage->setFocus(Qt::OtherFocusReason);
+        if (!m_grid.GridImage->isHidden())
+            m_grid.GridImage->setFocus(Qt::OtherFocusReason);
     });
     updateUndoActions();
+    m_document.addObserver(this);
+}
+
+HistoryController::~HistoryController()
+{
+    m_document.removeObserver(this);
+}
+
+void HistoryController::cellsChanged(int /*grid*/, const CellSet& /*cells*/)
+{
+    m_matchesStale = true;
+}
+
+void HistoryController::documentChanged()
+{
+    updateUndoActions();
+    m_matchesStale = true;
 }
 
 // ---- undo and redo ------------------------------------------------------------------------------------
 
-void TMainForm::UndoClick() { applyStep(false); }
-void TMainForm::RedoClick() { applyStep(true); }
+void HistoryController::UndoClick() { applyStep(false); }
+void HistoryController::RedoClick() { applyStep(true); }
 
-void TMainForm::applyStep(bool redo)
+void HistoryController::applyStep(bool redo)
 {
     // An open editor's text is a change of its own, taken first.
-    if (GridImage->Editing())
-        GridImage->HideEdit();
+    if (m_grid.GridImage->Editing())
+        m_grid.GridImage->HideEdit();
     const EditHistory& history = m_document.history();
     if (redo ? !history.canRedo() : !history.canUndo())
         return;
     const StepPlace place = redo ? m_document.redo() : m_document.undo();
-    showCells(place.tab, place.cells);
+    m_tabs.showCells(place.tab, place.cells);
 }
 
-// The tab shown, and on a block the cells selected, drawn once.
-void TMainForm::showCells(int tab, const CellSet& cells)
-{
-    if (tab >= 0 && tab < m_table.tabCount())
-        m_document.setCurrentTab(tab);
-    if (cells.any()) {
-        GridSelection& selection = GridImage->selection();
-        selection.reset();
-        int first = -1;
-        for (int c = 0; c < kGridCells; ++c) {
-            if (cells.test(static_cast<std::size_t>(c))) {
-                selection.RealSelected[c] = true;
-                if (first < 0)
-                    first = c;
-            }
-        }
-        selection.LSC = first;
-        selection.CSC = first;
-    }
-    ShowActiveTab(true);
-}
-
-void TMainForm::updateUndoActions()
+void HistoryController::updateUndoActions()
 {
     const auto update = [](QAction* action, const QString& verb, bool enabled, const std::u16string& step) {
         action->setEnabled(enabled);
@@ -145,20 +140,20 @@ void TMainForm::updateUndoActions()
 
 // ---- find and go to -------------------------------------------------------------------------------------
 
-void TMainForm::FindClick()
+void HistoryController::FindClick()
 {
     FindPanel->showFind();
 }
 
-void TMainForm::FindNextClick() { findStep(1); }
-void TMainForm::FindPreviousClick() { findStep(-1); }
+void HistoryController::FindNextClick() { findStep(1); }
+void HistoryController::FindPreviousClick() { findStep(-1); }
 
-void TMainForm::GoToCodeClick()
+void HistoryController::GoToCodeClick()
 {
     FindPanel->showGoTo();
 }
 
-void TMainForm::searchTable()
+void HistoryController::searchTable()
 {
     m_matches.search(m_table, FindPanel->text().toStdU16String(), FindPanel->wholeCell());
     m_matchesStale = false;
@@ -166,7 +161,7 @@ void TMainForm::searchTable()
 
 // 0: the match at the current cell or after it (the text to find has changed); 1: the next one;
 // -1: the previous one.
-void TMainForm::findStep(int direction)
+void HistoryController::findStep(int direction)
 {
     if (FindPanel->text().isEmpty()) {
         FindPanel->showFind();
@@ -179,7 +174,7 @@ void TMainForm::findStep(int direction)
     const int tab = m_table.currentTab();
     const bool onBlock = m_table.isBlockTab(tab);
     // On a special tab the search goes on from the blocks after it.
-    const CellPlace from{tab < 0 ? 0 : m_table.GridOfTab(tab), onBlock ? GridImage->CSC() : 0};
+    const CellPlace from{tab < 0 ? 0 : m_table.GridOfTab(tab), onBlock ? m_grid.GridImage->CSC() : 0};
     const int k = direction == 0 || !onBlock ? (direction < 0 ? m_matches.before(from) : m_matches.atOrAfter(from))
                 : direction > 0             ? m_matches.after(from)
                                             : m_matches.before(from);
@@ -189,26 +184,26 @@ void TMainForm::findStep(int direction)
     const CellPlace match = m_matches.at(k);
     CellSet cell;
     cell.set(static_cast<std::size_t>(match.cell));
-    showCells(m_table.TabOfGrid(match.grid), cell);
-    UpdateCellInfo(GridImage->CSC());
+    m_tabs.showCells(m_table.TabOfGrid(match.grid), cell);
+    m_grid.UpdateCellInfo(m_grid.GridImage->CSC());
 }
 
-void TMainForm::goToCode(const QString& code)
+void HistoryController::goToCode(const QString& code)
 {
     const CodeTarget target = FindCode(m_table, code.toStdU16String());
     switch (target.result) {
     case CodeLookup::Found: {
         CellSet cell;
         cell.set(static_cast<std::size_t>(target.cell));
-        showCells(target.tab, cell);
-        StatusBar->clearMessage();
+        m_tabs.showCells(target.tab, cell);
+        m_messages.clearNote();
         break;
     }
     case CodeLookup::NoTab:
-        StatusBar->showMessage(QStringLiteral("No tab holds the code %1.").arg(code.trimmed()), 10000);
+        m_messages.note(QStringLiteral("No tab holds the code %1.").arg(code.trimmed()), 10000);
         break;
     case CodeLookup::NotACode:
-        StatusBar->showMessage(
+        m_messages.note(
             QStringLiteral("\"%1\" is not a code; type it as the read-out shows it, such as 8140.").arg(code.trimmed()),
             10000);
         break;

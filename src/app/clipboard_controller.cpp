@@ -1,18 +1,15 @@
-// The main window's clipboard and code list commands: the grid menu with the three transfer forms
-// and Clear, their keys chosen in Options, the text paste into fields with its filters, the Edit
-// menu, and the menus and key filters of the three list memos.
+#include "app/clipboard_controller.h"
 
-#include "app/main_window.h"
-
+#include "app/fill_controller.h"
+#include "app/grid_controller.h"
+#include "app/settings.h"
 #include "commands/cell_commands.h"
-
 #include "commands/cell_text.h"
 #include "commands/clipboard.h"
 #include "commands/code_lists.h"
-#include "commands/key_filters.h"
 #include "commands/ui/cells_clipboard.h"
-#include "commands/ui/code_list_keys.h"
 #include "commands/ui/field_keys.h"
+#include "document/table_document.h"
 #include "grid/ui/grid_edit.h"
 #include "grid/ui/grid_image.h"
 #include "text/line_list.h"
@@ -92,15 +89,28 @@ void replaceMemoText(QPlainTextEdit* memo, const QString& text)
 
 } // namespace
 
-void TMainForm::wireClipboard()
+ClipboardController::ClipboardController(TableDocument& document, GridController& grid, FillController& fill,
+                                         QWidget* window)
+    : QObject(window)
+    , m_document(document)
+    , m_grid(grid)
+    , m_fill(fill)
 {
-    // The grid menu.
-    QMenu* popup = GridImage->GridPopup;
+    buildGridMenu();
+    buildKeyForms();
+    buildEditMenu();
+    buildFieldMenus(window);
+    connect(&m_fill, &FillController::pasteRequested, this, &ClipboardController::PasteClick);
+}
+
+void ClipboardController::buildGridMenu()
+{
+    QMenu* popup = m_grid.GridImage->GridPopup;
     ExtractButton = popup->addAction(QStringLiteral("Extract To String"));
     popup->addSeparator();
-    CodePageFill = popup->addAction(QStringLiteral("Code Page Fill..."));
+    popup->addAction(m_fill.CodePageFill);
     popup->addSeparator();
-    const auto form = [this, popup](const char* caption, QAction*& cut, QAction*& copy, QAction*& paste) {
+    const auto form = [popup](const char* caption, QAction*& cut, QAction*& copy, QAction*& paste) {
         QMenu* sub = popup->addMenu(QString::fromUtf8(caption));
         cut = sub->addAction(QStringLiteral("Cut"));
         copy = sub->addAction(QStringLiteral("Copy"));
@@ -112,52 +122,92 @@ void TMainForm::wireClipboard()
     popup->addSeparator();
     NewClearButton = popup->addAction(QStringLiteral("Clear"));
     NewClearButton->setShortcut(QKeySequence(Qt::Key_Delete));
-    connect(popup, &QMenu::aboutToShow, this, &TMainForm::GridPopupPopup);
-    connect(ExtractButton, &QAction::triggered, this, &TMainForm::ExtractButtonClick);
-    connect(AsArrayCut, &QAction::triggered, this, &TMainForm::CutArClick);
-    connect(AsLinesCut, &QAction::triggered, this, &TMainForm::CutStrClick);
-    connect(WithPositionsCut, &QAction::triggered, this, &TMainForm::CutPosClick);
-    connect(AsArrayCopy, &QAction::triggered, this, &TMainForm::ExtractToClick);
-    connect(AsLinesCopy, &QAction::triggered, this, &TMainForm::ExtractToStrClick);
-    connect(WithPositionsCopy, &QAction::triggered, this, &TMainForm::CopyPosClick);
-    connect(AsArrayPaste, &QAction::triggered, this, &TMainForm::mniN19Click);
-    connect(AsLinesPaste, &QAction::triggered, this, &TMainForm::mniN16Click);
-    connect(WithPositionsPaste, &QAction::triggered, this, &TMainForm::PastePosClick);
-    connect(NewClearButton, &QAction::triggered, this, &TMainForm::NewClearButtonClick);
+    connect(popup, &QMenu::aboutToShow, this, &ClipboardController::GridPopupPopup);
+    connect(ExtractButton, &QAction::triggered, this, &ClipboardController::ExtractButtonClick);
+    connect(AsArrayCut, &QAction::triggered, this, &ClipboardController::CutArClick);
+    connect(AsLinesCut, &QAction::triggered, this, &ClipboardController::CutStrClick);
+    connect(WithPositionsCut, &QAction::triggered, this, &ClipboardController::CutPosClick);
+    connect(AsArrayCopy, &QAction::triggered, this, &ClipboardController::ExtractToClick);
+    connect(AsLinesCopy, &QAction::triggered, this, &ClipboardController::ExtractToStrClick);
+    connect(WithPositionsCopy, &QAction::triggered, this, &ClipboardController::CopyPosClick);
+    connect(AsArrayPaste, &QAction::triggered, this, &ClipboardController::mniN19Click);
+    connect(AsLinesPaste, &QAction::triggered, this, &ClipboardController::mniN16Click);
+    connect(WithPositionsPaste, &QAction::triggered, this, &ClipboardController::PastePosClick);
+    connect(NewClearButton, &QAction::triggered, this, &ClipboardController::NewClearButtonClick);
     // The grid's keys work while the grid or its in-place editor has the focus; elsewhere the
     // same keys belong to the focused field.
     for (QAction* action : gridClipboardActions()) {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        GridImage->addAction(action);
+        m_grid.GridImage->addAction(action);
     }
-    for (QAction* radio : {MenuAsArrayIns, MenuAsLinesIns, MenuWithPositionsIns, MenuAsArrayCtrl, MenuAsLinesCtrl,
-                           MenuWithPositionsCtrl})
-        connect(radio, &QAction::toggled, this, [this](bool on) {
+}
+
+void ClipboardController::buildKeyForms()
+{
+    const auto radio = [this](QActionGroup* group, const char* text) {
+        auto* action = new QAction(QString::fromUtf8(text), group);
+        action->setCheckable(true);
+        connect(action, &QAction::toggled, this, [this](bool on) {
             if (on)
                 AssignClipboardShortcuts();
         });
+        return action;
+    };
+    m_insKeysGroup = new QActionGroup(this);
+    MenuAsArrayIns = radio(m_insKeysGroup, "As Array");
+    MenuAsLinesIns = radio(m_insKeysGroup, "As Lines");
+    MenuWithPositionsIns = radio(m_insKeysGroup, "With Positions");
+    m_ctrlKeysGroup = new QActionGroup(this);
+    MenuAsArrayCtrl = radio(m_ctrlKeysGroup, "As Array");
+    MenuAsLinesCtrl = radio(m_ctrlKeysGroup, "As Lines");
+    MenuWithPositionsCtrl = radio(m_ctrlKeysGroup, "With Positions");
+    MenuAsArrayIns->setChecked(true);
+    MenuAsArrayCtrl->setChecked(true);
+}
 
-    // The Edit menu and its tool buttons work on the focused text field, or on the grid's cells in
-    // the form Ctrl+X, Ctrl+C and Ctrl+V use there.
+void ClipboardController::applySettings(const Settings& settings)
+{
+    const auto radio = [](ClipboardForm form, QAction* array, QAction* lines, QAction* positions) {
+        (form == ClipboardForm::WithPositions ? positions : form == ClipboardForm::AsLines ? lines : array)
+            ->setChecked(true);
+    };
+    radio(settings.insKeys, MenuAsArrayIns, MenuAsLinesIns, MenuWithPositionsIns);
+    radio(settings.ctrlKeys, MenuAsArrayCtrl, MenuAsLinesCtrl, MenuWithPositionsCtrl);
+}
+
+void ClipboardController::collectSettings(Settings& settings) const
+{
+    settings.insKeys = chosenForm(MenuAsLinesIns, MenuWithPositionsIns);
+    settings.ctrlKeys = chosenForm(MenuAsLinesCtrl, MenuWithPositionsCtrl);
+}
+
+// The Edit menu and its tool buttons work on the focused text field, or on the grid's cells in
+// the form Ctrl+X, Ctrl+C and Ctrl+V use there.
+void ClipboardController::buildEditMenu()
+{
+    CutItem = new QAction(QStringLiteral("Cut"), this);
+    CopyItem = new QAction(QStringLiteral("Copy"), this);
+    PasteItem = new QAction(QStringLiteral("Paste"), this);
     const auto ctrlForm = [this] { return chosenForm(MenuAsLinesCtrl, MenuWithPositionsCtrl); };
-    connect(CutItem, &QAction::triggered, this, [this, ctrlForm] {
+    QWidget* grid = m_grid.GridImage;
+    connect(CutItem, &QAction::triggered, this, [this, ctrlForm, grid] {
         if (QWidget* field = QApplication::focusWidget(); asMemo(field))
             asMemo(field)->cut();
         else if (QLineEdit* edit = asLineEdit(field))
             edit->cut();
-        else if (field == GridImage)
+        else if (field == grid)
             cutCells(ctrlForm());
     });
-    connect(CopyItem, &QAction::triggered, this, [this, ctrlForm] {
+    connect(CopyItem, &QAction::triggered, this, [this, ctrlForm, grid] {
         if (QWidget* field = QApplication::focusWidget(); asMemo(field))
             asMemo(field)->copy();
         else if (QLineEdit* edit = asLineEdit(field))
             edit->copy();
-        else if (field == GridImage)
+        else if (field == grid)
             copyCells(ctrlForm());
     });
-    connect(PasteItem, &QAction::triggered, this, [this, ctrlForm] {
-        if (QApplication::focusWidget() == GridImage)
+    connect(PasteItem, &QAction::triggered, this, [this, ctrlForm, grid] {
+        if (QApplication::focusWidget() == grid)
             pasteCells(ctrlForm());
         else
             PasteClick(QApplication::focusWidget());
@@ -166,18 +216,22 @@ void TMainForm::wireClipboard()
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* /*old*/, QWidget* now) {
         disconnect(m_selectionWatch);
         if (QPlainTextEdit* memo = asMemo(now))
-            m_selectionWatch = connect(memo, &QPlainTextEdit::selectionChanged, this, &TMainForm::EditPaste1Update);
+            m_selectionWatch =
+                connect(memo, &QPlainTextEdit::selectionChanged, this, &ClipboardController::EditPaste1Update);
         else if (QLineEdit* edit = asLineEdit(now))
-            m_selectionWatch = connect(edit, &QLineEdit::selectionChanged, this, &TMainForm::EditPaste1Update);
+            m_selectionWatch = connect(edit, &QLineEdit::selectionChanged, this, &ClipboardController::EditPaste1Update);
         EditPaste1Update();
     });
     for (auto gesture : {&TGridImage::OnMouseDown, &TGridImage::OnMouseMove, &TGridImage::OnMouseUp,
                          &TGridImage::OnKeySelect})
-        connect(GridImage, gesture, this, &TMainForm::EditPaste1Update);
+        connect(m_grid.GridImage, gesture, this, &ClipboardController::EditPaste1Update);
     EditPaste1Update();
+}
 
-    // The shared field menu and the Extra List's menu.
-    EditPopup = new QMenu(this);
+// The shared field menu and the Extra List's menu.
+void ClipboardController::buildFieldMenus(QWidget* window)
+{
+    EditPopup = new QMenu(window);
     N19 = menuItem(EditPopup, "Cancel", QKeySequence(Qt::CTRL | Qt::Key_Z));
     EditPopup->addSeparator();
     N16 = menuItem(EditPopup, "Cut");
@@ -185,7 +239,7 @@ void TMainForm::wireClipboard()
     N18 = menuItem(EditPopup, "Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
     EditPopup->addSeparator();
     N22 = menuItem(EditPopup, "Clear");
-    OtherPopup = new QMenu(this);
+    OtherPopup = new QMenu(window);
     N36 = menuItem(OtherPopup, "Cancel", QKeySequence(Qt::CTRL | Qt::Key_Z));
     OtherPopup->addSeparator();
     N24 = menuItem(OtherPopup, "Cut");
@@ -194,8 +248,8 @@ void TMainForm::wireClipboard()
     OtherPopup->addSeparator();
     N33 = menuItem(OtherPopup, "Sort", QKeySequence(Qt::CTRL | Qt::Key_S));
     N34 = menuItem(OtherPopup, "Clear");
-    connect(EditPopup, &QMenu::aboutToShow, this, &TMainForm::EditPopupPopup);
-    connect(OtherPopup, &QMenu::aboutToShow, this, &TMainForm::OtherPopupPopup);
+    connect(EditPopup, &QMenu::aboutToShow, this, &ClipboardController::EditPopupPopup);
+    connect(OtherPopup, &QMenu::aboutToShow, this, &ClipboardController::OtherPopupPopup);
     const auto onField = [this](void (*run)(QWidget*)) { return [this, run] { run(m_popupField); }; };
     for (QAction* cancel : {N19, N36})
         connect(cancel, &QAction::triggered, this, onField([](QWidget* field) {
@@ -220,59 +274,43 @@ void TMainForm::wireClipboard()
                 }));
     for (QAction* paste : {N18, N32})
         connect(paste, &QAction::triggered, this, [this] { PasteClick(m_popupField); });
-    connect(N22, &QAction::triggered, this, &TMainForm::N22Click);
-    connect(N33, &QAction::triggered, this, &TMainForm::N33Click);
-    connect(N34, &QAction::triggered, this, &TMainForm::N34Click);
-    const auto usePopup = [this](QWidget* field, QMenu* menu) {
-        field->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(field, &QWidget::customContextMenuRequested, this, [this, field, menu](const QPoint& at) {
-            m_popupField = field;
-            menu->popup(field->mapToGlobal(at));
-        });
-    };
-    for (QWidget* field : {static_cast<QWidget*>(FirstValue), static_cast<QWidget*>(SecondValue),
-                           static_cast<QWidget*>(NumOfCharsEdit), static_cast<QWidget*>(Memookon),
-                           static_cast<QWidget*>(Memorazr)})
-        usePopup(field, EditPopup);
-    usePopup(OtherMemo, OtherPopup);
+    connect(N22, &QAction::triggered, this, &ClipboardController::N22Click);
+    connect(N33, &QAction::triggered, this, &ClipboardController::N33Click);
+    connect(N34, &QAction::triggered, this, &ClipboardController::N34Click);
 
-    // Keys in the fields: Ctrl+V and Shift+Ins paste through PasteClick; Ctrl+S sorts the Extra List.
-    auto* keys = new FieldKeys(this);
-    connect(keys, &FieldKeys::pasteRequested, this, &TMainForm::PasteClick);
-    for (QWidget* field : {static_cast<QWidget*>(FillEdit), static_cast<QWidget*>(NumOfCharsEdit),
-                           static_cast<QWidget*>(Space), static_cast<QWidget*>(FirstValue),
-                           static_cast<QWidget*>(SecondValue), static_cast<QWidget*>(FirstC),
-                           static_cast<QWidget*>(SecondC), static_cast<QWidget*>(Memookon),
-                           static_cast<QWidget*>(Memorazr), static_cast<QWidget*>(OtherMemo)})
-        keys->watch(field);
-    keys->watch(SelectTab);   // the combo box hands keys to its edit part itself
-    keys->claim(OtherMemo, QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
-        m_popupField = OtherMemo;
-        N33Click();
-    });
-
-    // Typing in the memos: the Lexmora lists take hexadecimal digits, the Extra List's code part too.
-    // A key marks the table modified only through the change of a list's text it makes (memoEdited).
-    for (QPlainTextEdit* memo : {Memookon, Memorazr})
-        new CodeListKeyFilter(CodeListKeyFilter::Kind::Hexadecimal, memo);
-    new CodeListKeyFilter(CodeListKeyFilter::Kind::ExtraList, OtherMemo);
+    // Keys in the fields: Ctrl+V and Shift+Ins paste through PasteClick.
+    m_keys = new FieldKeys(this);
+    connect(m_keys, &FieldKeys::pasteRequested, this, &ClipboardController::PasteClick);
 }
 
-std::array<QAction*, 10> TMainForm::gridClipboardActions() const
+void ClipboardController::serveField(QWidget* field, std::optional<PasteFilter> filter, FieldMenu menu)
+{
+    m_keys->watch(field);   // a combo box hands keys to its edit part itself
+    if (filter)
+        m_filters.insert(field, *filter);
+    if (menu == FieldMenu::None)
+        return;
+    QMenu* popup = menu == FieldMenu::Edit ? EditPopup : OtherPopup;
+    field->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(field, &QWidget::customContextMenuRequested, this, [this, field, popup](const QPoint& at) {
+        m_popupField = field;
+        popup->popup(field->mapToGlobal(at));
+    });
+    // Ctrl+S sorts the Extra List.
+    if (menu == FieldMenu::ExtraList)
+        m_keys->claim(field, QKeySequence(Qt::CTRL | Qt::Key_S), [this, field] {
+            m_popupField = field;
+            N33Click();
+        });
+}
+
+std::array<QAction*, 10> ClipboardController::gridClipboardActions() const
 {
     return {AsArrayCut, AsArrayCopy, AsArrayPaste, AsLinesCut, AsLinesCopy, AsLinesPaste,
             WithPositionsCut, WithPositionsCopy, WithPositionsPaste, NewClearButton};
 }
 
-int TMainForm::shownGrid() const
-{
-    const int grid = GridImage->CurGrid();
-    if (GridImage->isHidden() || grid < 0 || grid >= static_cast<int>(m_table.Grids().size()))
-        return -1;
-    return grid;
-}
-
-void TMainForm::AssignClipboardShortcuts()
+void ClipboardController::AssignClipboardShortcuts()
 {
     const ClipboardKeyTable table = tabrix::AssignClipboardShortcuts(
         chosenForm(MenuAsLinesIns, MenuWithPositionsIns), chosenForm(MenuAsLinesCtrl, MenuWithPositionsCtrl));
@@ -291,15 +329,15 @@ void TMainForm::AssignClipboardShortcuts()
 
 // ---- cells ------------------------------------------------------------------------------------------
 
-void TMainForm::copyCells(ClipboardForm form)
+void ClipboardController::copyCells(ClipboardForm form)
 {
-    if (GridImage->Editing()) {
-        GridImage->GridEdit()->copy();
+    if (m_grid.GridImage->Editing()) {
+        m_grid.GridImage->GridEdit()->copy();
         return;
     }
     const TGrid empty;
-    const TGrid& cells = shownGrid() >= 0 ? m_table.grid(shownGrid()) : empty;
-    const GridSelection& selected = GridImage->selection();
+    const TGrid& cells = m_grid.shownGrid() >= 0 ? m_document.table().grid(m_grid.shownGrid()) : empty;
+    const GridSelection& selected = m_grid.GridImage->selection();
     QClipboard& clipboard = *QApplication::clipboard();
     switch (form) {
     case ClipboardForm::AsArray:
@@ -314,23 +352,23 @@ void TMainForm::copyCells(ClipboardForm form)
     }
 }
 
-void TMainForm::cutCells(ClipboardForm form)
+void ClipboardController::cutCells(ClipboardForm form)
 {
-    if (GridImage->Editing()) {
-        GridImage->GridEdit()->cut();
+    if (m_grid.GridImage->Editing()) {
+        m_grid.GridImage->GridEdit()->cut();
         return;
     }
     copyCells(form);
     clearCells(u"Cut");
 }
 
-void TMainForm::pasteCells(ClipboardForm form)
+void ClipboardController::pasteCells(ClipboardForm form)
 {
-    if (GridImage->Editing()) {
-        GridImage->GridEdit()->paste();
+    if (m_grid.GridImage->Editing()) {
+        m_grid.GridImage->GridEdit()->paste();
         return;
     }
-    const int grid = shownGrid();
+    const int grid = m_grid.shownGrid();
     if (grid < 0)
         return;
     const QClipboard& clipboard = *QApplication::clipboard();
@@ -339,58 +377,50 @@ void TMainForm::pasteCells(ClipboardForm form)
         const std::optional<QByteArray> record = clipboardCellsRecord(clipboard);
         if (!record)
             return;
-        PasteCells(m_document, GridImage->selection(), grid, form, text,
+        PasteCells(m_document, m_grid.GridImage->selection(), grid, form, text,
                    std::span(reinterpret_cast<const std::uint8_t*>(record->constData()),
                              static_cast<std::size_t>(record->size())));
     } else {
-        PasteCells(m_document, GridImage->selection(), grid, form, text);
+        PasteCells(m_document, m_grid.GridImage->selection(), grid, form, text);
     }
-    finishCellCommand();
+    m_grid.finishCellCommand();
 }
 
-// The cells a command wrote are redrawn as the document reports them; the selection it changed
-// is redrawn here, once, with the read-out.
-void TMainForm::finishCellCommand()
-{
-    GridImage->redrawDirtyCells();
-    UpdateCellInfo(GridImage->CSC());
-}
+void ClipboardController::ExtractToClick() { copyCells(ClipboardForm::AsArray); }
+void ClipboardController::ExtractToStrClick() { copyCells(ClipboardForm::AsLines); }
+void ClipboardController::CopyPosClick() { copyCells(ClipboardForm::WithPositions); }
+void ClipboardController::CutArClick() { cutCells(ClipboardForm::AsArray); }
+void ClipboardController::CutStrClick() { cutCells(ClipboardForm::AsLines); }
+void ClipboardController::CutPosClick() { cutCells(ClipboardForm::WithPositions); }
+void ClipboardController::mniN19Click() { pasteCells(ClipboardForm::AsArray); }
+void ClipboardController::mniN16Click() { pasteCells(ClipboardForm::AsLines); }
+void ClipboardController::PastePosClick() { pasteCells(ClipboardForm::WithPositions); }
 
-void TMainForm::ExtractToClick() { copyCells(ClipboardForm::AsArray); }
-void TMainForm::ExtractToStrClick() { copyCells(ClipboardForm::AsLines); }
-void TMainForm::CopyPosClick() { copyCells(ClipboardForm::WithPositions); }
-void TMainForm::CutArClick() { cutCells(ClipboardForm::AsArray); }
-void TMainForm::CutStrClick() { cutCells(ClipboardForm::AsLines); }
-void TMainForm::CutPosClick() { cutCells(ClipboardForm::WithPositions); }
-void TMainForm::mniN19Click() { pasteCells(ClipboardForm::AsArray); }
-void TMainForm::mniN16Click() { pasteCells(ClipboardForm::AsLines); }
-void TMainForm::PastePosClick() { pasteCells(ClipboardForm::WithPositions); }
-
-void TMainForm::NewClearButtonClick()
+void ClipboardController::NewClearButtonClick()
 {
     clearCells(u"Clear");
 }
 
-void TMainForm::clearCells(std::u16string_view step)
+void ClipboardController::clearCells(std::u16string_view step)
 {
-    if (GridImage->Editing()) {
-        GridImage->GridEdit()->del();
+    if (m_grid.GridImage->Editing()) {
+        m_grid.GridImage->GridEdit()->del();
         return;
     }
-    ClearCells(m_document, GridImage->selection(), shownGrid(), step);
-    finishCellCommand();
+    ClearCells(m_document, m_grid.GridImage->selection(), m_grid.shownGrid(), step);
+    m_grid.finishCellCommand();
 }
 
-void TMainForm::ExtractButtonClick()
+void ClipboardController::ExtractButtonClick()
 {
-    if (const int grid = shownGrid(); grid >= 0)
-        FillEdit->setText(
-            QString::fromStdU16String(SelectedCellsAsArray(m_table.grid(grid), GridImage->selection().RealSelected)));
+    if (const int grid = m_grid.shownGrid(); grid >= 0)
+        m_fill.FillEdit->setText(
+            QString::fromStdU16String(SelectedCellsAsArray(m_document.table().grid(grid), m_grid.GridImage->selection().RealSelected)));
     else
-        FillEdit->clear();
+        m_fill.FillEdit->clear();
 }
 
-void TMainForm::GridPopupPopup()
+void ClipboardController::GridPopupPopup()
 {
     const QClipboard& clipboard = *QApplication::clipboard();
     const bool text = !clipboardText(clipboard).isEmpty();
@@ -401,40 +431,33 @@ void TMainForm::GridPopupPopup()
 
 // ---- text fields --------------------------------------------------------------------------------------
 
-void TMainForm::PasteClick(QWidget* field)
+void ClipboardController::PasteClick(QWidget* field)
 {
     if (!field)
         return;
     QString text = clipboardText(*QApplication::clipboard());
-    const auto filtered = [&text](PasteFilter mode) {
-        return QString::fromStdU16String(FilterPastedText(text.toStdU16String(), mode));
-    };
-    if (field == NumOfCharsEdit)
-        text = filtered(PasteFilter::Digits);
-    else if (field == FirstValue || field == SecondValue || field == FirstC || field == SecondC || field == Memorazr
-             || field == Memookon)
-        text = filtered(PasteFilter::Hexadecimal);
+    if (const auto filter = m_filters.constFind(field); filter != m_filters.constEnd())
+        text = QString::fromStdU16String(FilterPastedText(text.toStdU16String(), *filter));
     if (QPlainTextEdit* memo = asMemo(field))
         memo->insertPlainText(text);
     else if (QLineEdit* edit = asLineEdit(field))
         edit->insert(text);
-    UpdateCellInfo(GridImage->CSC());
 }
 
 // Paste works in any text field and on the shown block; Cut and Copy only where there is
 // something selected to take.
-void TMainForm::EditPaste1Update()
+void ClipboardController::EditPaste1Update()
 {
     QWidget* focus = QApplication::focusWidget();
-    const bool grid = focus == GridImage && shownGrid() >= 0;
+    const bool grid = focus == m_grid.GridImage && m_grid.shownGrid() >= 0;
     const FieldSelection selection = grid ? FieldSelection{true, true} : selectionIn(focus);
-    const bool cells = !grid || GridImage->GetSelectionState() != TVesperGridState::gsNone;
+    const bool cells = !grid || m_grid.GridImage->GetSelectionState() != TVesperGridState::gsNone;
     CutItem->setEnabled(selection.cut && cells);
     CopyItem->setEnabled(selection.copy && cells);
     PasteItem->setEnabled(isTextField(focus) || grid);
 }
 
-void TMainForm::EditPopupPopup()
+void ClipboardController::EditPopupPopup()
 {
     N18->setEnabled(!clipboardText(*QApplication::clipboard()).isEmpty());
     const FieldSelection selection = selectionIn(m_popupField);
@@ -442,7 +465,7 @@ void TMainForm::EditPopupPopup()
     N17->setEnabled(selection.copy);
 }
 
-void TMainForm::OtherPopupPopup()
+void ClipboardController::OtherPopupPopup()
 {
     QPlainTextEdit* memo = asMemo(m_popupField);
     if (!memo)
@@ -456,7 +479,7 @@ void TMainForm::OtherPopupPopup()
     N33->setEnabled(LineList::fromText(memo->toPlainText().toStdU16String()).size() > 1);
 }
 
-void TMainForm::N22Click()
+void ClipboardController::N22Click()
 {
     if (QPlainTextEdit* memo = asMemo(m_popupField))
         replaceMemoText(memo, QString());
@@ -464,7 +487,7 @@ void TMainForm::N22Click()
         edit->clear();
 }
 
-void TMainForm::N33Click()
+void ClipboardController::N33Click()
 {
     QPlainTextEdit* memo = asMemo(m_popupField);
     if (!memo)
@@ -480,7 +503,7 @@ void TMainForm::N33Click()
     replaceMemoText(memo, text.join(QLatin1Char('\n')));
 }
 
-void TMainForm::N34Click()
+void ClipboardController::N34Click()
 {
     if (QPlainTextEdit* memo = asMemo(m_popupField))
         replaceMemoText(memo, QString());

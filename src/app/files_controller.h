@@ -1,0 +1,133 @@
+#pragma once
+// The main window's files: New, Open, Save, Save As, Reopen and Exit with their questions, the
+// options of opening and saving, recent tables, tables dropped on the window, the recovery of
+// unsaved changes after a crash, the watch on the file, and the status bar's notes on the file read.
+
+#include "app/settings.h"
+#include "document/file_stamp.h"
+#include "document/table_model.h"
+#include "text/code_page_catalogue.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QTimer;
+class QToolButton;
+class QWidget;
+
+namespace tabrix {
+
+class ElidedLabel;
+class GridController;
+class KeptLinesDialog;
+class OpeningStatus;
+class TableDocument;
+class TableFileWatcher;
+class TabsController;
+class WindowMessages;
+
+class FilesController : public QObject, private TableObserver {
+    Q_OBJECT
+
+public:
+    FilesController(TableDocument& document, WindowMessages& messages, GridController& grid, TabsController& tabs,
+                    const TCodePageList& codePages, QWidget* window);
+    ~FilesController() override;
+    FilesController(const FilesController&) = delete;
+    FilesController& operator=(const FilesController&) = delete;
+
+    // Reads the table from the file, after asking to save changes when `askToSave`; false when
+    // it was not read.
+    bool OpenTable(const QString& fileName, bool askToSave);
+    // Saves before the window closes; false: do not close.
+    [[nodiscard]] bool SaveForClose();
+    // The question before unsaved changes are dropped; false: stop the command.
+    [[nodiscard]] bool askToSaveChanges();
+    // The table the window starts with: the file named (a name that is no file yet stays the
+    // table's name), or a table left unsaved by a crash.
+    void start(const QStringList& arguments);
+    // Opens the first file as Open would; a note in the status bar says when there were more.
+    void openDroppedFiles(const QStringList& files);
+    // Files dragged anywhere onto the window open as tables; call once its widgets are built.
+    void acceptDroppedTables(QWidget* window);
+
+    void applySettings(const Settings& settings);
+    void collectSettings(Settings& settings) const;
+    [[nodiscard]] const RecentTables& recentTables() const { return m_recentTables; }
+
+public slots:
+    void FileNewItemClick();
+    void FileOpenItemClick();
+    void FileSaveItemClick();
+    void FileSaveAsItemClick();
+    void ReloadClick();
+    void RecentTableClick(const QString& fileName);
+    void ClearRecentClick();
+
+public: // controls
+    QAction* FileNewItem = nullptr;
+    QAction* FileOpenItem = nullptr;
+    QAction* FileSaveItem = nullptr;
+    QAction* FileSaveAsItem = nullptr;
+    QAction* Reload = nullptr;
+    QAction* FileExitItem = nullptr;
+    QMenu* RecentTablesMenu = nullptr;   // "Table > Recent Tables"
+    QAction* ClearRecentItem = nullptr;  // "Clear List"
+    QAction* KeptLinesItem = nullptr;    // "Kept Lines..."
+    // Options
+    QAction* N14 = nullptr;                   // "Use Selected Code Page"
+    QAction* LittleEndian1 = nullptr;         // "Code Format - Little-endian"
+    QAction* DefaultCodePageItem = nullptr;   // "Default Code Page..."
+    QAction* N11 = nullptr;                   // write the code page: "Always"
+    QAction* N12 = nullptr;                   // "If There Are Lexmora Codes"
+    QAction* N13 = nullptr;                   // "Never"
+    QAction* KeepLayoutItem = nullptr;        // "Keep the File's Layout"
+    // the status bar's notes on the file read
+    ElidedLabel* IgnoredLinesText = nullptr;   // lines of the file the table does not keep
+    QToolButton* KeptLinesButton = nullptr;    // "12 kept lines", which opens them
+    OpeningStatus* OpeningNote = nullptr;      // how the open table was read
+
+private:
+    void buildActions(QWidget* window);
+    void buildOptions();
+    void buildStatusNotes();
+    [[nodiscard]] bool saveTableAs(const QString& fileName, bool closing);
+    [[nodiscard]] QString chooseSaveName();
+    // The status bar's notes on the file and the watch on it, after the table read or wrote a file.
+    void showFileFacts();
+    void showKeptLines();
+    [[nodiscard]] bool confirmRemovingIgnoredLines(const QString& fileName);   // false: do not save
+    [[nodiscard]] bool confirmLeavingOutExtraLines();                           // false: do not save
+    [[nodiscard]] bool confirmWritingUndefinedBytes();                          // false: do not save
+    // Saving over a file another program wrote since: false when the user chose not to (Cancel,
+    // or Reload, which reads the file again).
+    [[nodiscard]] bool confirmOverwritingChangedFile(const QString& fileName);
+    void offerReload();   // the watched file changed while the table has no unsaved changes
+    // A journal of unsaved changes left by a crash, for this table (empty: one never saved): asks
+    // whether to recover them. True when the table was recovered.
+    [[nodiscard]] bool offerRecovery(const QString& fileName);
+    void showOpenedTable();   // after a table was read: the status bar, the tabs, the recent list
+    void updateRecentTablesMenu();
+    void rememberTable(const QString& fileName);
+
+    void documentChanged() override;
+
+    TableDocument& m_document;
+    const TableModel& m_table;
+    WindowMessages& m_messages;
+    GridController& m_grid;
+    TabsController& m_tabs;
+    const TCodePageList& m_codePages;
+    RecentTables m_recentTables;
+    QActionGroup* m_writeCodePageGroup = nullptr;
+    QTimer* m_journalSync = nullptr;
+    QPointer<KeptLinesDialog> m_keptLinesDialog;
+    TableFileWatcher* m_fileWatcher = nullptr;
+    FileStamp m_reloadOffered;   // the file as it was when Reload was last offered and declined
+};
+
+} // namespace tabrix

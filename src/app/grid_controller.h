@@ -1,0 +1,72 @@
+#pragma once
+// The main window's grid and cells: the grid control on the document, the read-out of the current
+// cell ("Contents of the current cell") and the Move buttons. A typed character goes from the grid
+// through a cell command into the document, whose observers redraw it; nothing here writes a cell.
+
+#include "document/table_model.h"
+
+#include <QObject>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QWidget;
+
+namespace tabrix {
+
+class ElidedLabel;
+class GridSelection;
+class TableDocument;
+class TGridImage;
+class WindowMessages;
+
+class GridController : public QObject, private TableObserver {
+    Q_OBJECT
+
+public:
+    GridController(TableDocument& document, WindowMessages& messages, QWidget* window);
+    ~GridController() override;
+    GridController(const GridController&) = delete;
+    GridController& operator=(const GridController&) = delete;
+
+    // The block shown, or -1.
+    [[nodiscard]] int shownGrid() const;
+    [[nodiscard]] GridSelection& selection();
+    // Shows block `grid`, or none (-1) while a list or nothing is shown; another block ends a run of typing.
+    void showBlock(int grid);
+    // The read-out shows `cell` of the shown block, or nothing when no cell of a block is selected.
+    void UpdateCellInfo(int cell);
+    // The cell the read-out shows, or -1.
+    [[nodiscard]] int readOutCell() const { return m_readOutCell; }
+    // After a command changed the selection: it is redrawn once, with the read-out.
+    void finishCellCommand();
+    // The cells selected and the first of them current; the block is drawn when next shown.
+    void selectCells(const CellSet& cells);
+
+signals:
+    // The read-out now shows `cell` (-1: none).
+    void readOutChanged(int cell);
+    // The in-place editor's text changed, or the editor closed and its cell took the text.
+    void editorTextChanged();
+    void editorClosed();
+
+public: // controls
+    TGridImage* GridImage = nullptr;
+    QGroupBox* CellBox = nullptr;            // "Contents of the current cell"
+    QLabel* HexValueLabel = nullptr;
+    ElidedLabel* TextValueLabel = nullptr;   // a long text is cut at its end, whole in its tool tip
+    QAction* MoveLeft = nullptr;
+    QAction* MoveRight = nullptr;
+    QAction* MoveUp = nullptr;
+    QAction* MoveDown = nullptr;
+
+private:
+    void cellsChanged(int grid, const CellSet& cells) override;
+
+    TableDocument& m_document;
+    WindowMessages& m_messages;
+    int m_shownGrid = -1;      // the block shown when the last command ended: another ends a run of typing
+    int m_readOutCell = -1;
+};
+
+} // namespace tabrix

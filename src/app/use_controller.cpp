@@ -1,0 +1,121 @@
+#include "app/use_controller.h"
+
+#include "app/tabs_controller.h"
+#include "app/window_dialogs.h"
+#include "app/window_messages.h"
+#include "document/table_document.h"
+#include "use/ui/check_table_dialog.h"
+#include "use/ui/find_in_data_dialog.h"
+#include "use/ui/test_on_file_dialog.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include <utility>
+
+namespace tabrix {
+
+UseController::UseController(TableDocument& document, WindowMessages& messages, TabsController& tabs,
+                             QString programDir, QWidget* window)
+    : QObject(window)
+    , m_document(document)
+    , m_table(document.table())
+    , m_messages(messages)
+    , m_tabs(tabs)
+    , m_programDir(std::move(programDir))
+{
+    CheckTableItem = new QAction(QStringLiteral("Check Table..."), this);
+    TestOnFileItem = new QAction(QStringLiteral("Test on File..."), this);
+    FindInDataItem = new QAction(QStringLiteral("Find in Game Data..."), this);
+    connect(CheckTableItem, &QAction::triggered, this, &UseController::CheckTableClick);
+    connect(TestOnFileItem, &QAction::triggered, this, &UseController::TestOnFileClick);
+    connect(FindInDataItem, &QAction::triggered, this, &UseController::FindInDataClick);
+    m_document.addObserver(this);
+}
+
+UseController::~UseController()
+{
+    m_document.removeObserver(this);
+}
+
+// An unchanged table is checked together with its file, so that the lines the reader left out are
+// listed and every finding names its line.
+std::vector<Finding> UseController::checkOpenTable() const
+{
+    if (!m_document.modified()) {
+        TableModel fromFile;
+        TableFile file;
+        if (m_document.readFileAgain(file, fromFile) && fromFile.tabCaptions() == m_table.tabCaptions())
+            return checkTable(fromFile, &file);
+    }
+    return checkTable(m_table);
+}
+
+void UseController::CheckTableClick()
+{
+    if (m_checkDialog) {
+        m_checkDialog->checkAgain();
+    } else {
+        m_checkDialog = new CheckTableDialog([this] { return checkOpenTable(); }, m_messages.window());
+        connect(m_checkDialog, &CheckTableDialog::findingChosen, this, [this](int tab, int cell) {
+            if (tab < 0 || tab >= m_table.tabCount())
+                return;
+            CellSet chosen;
+            if (cell >= 0 && m_table.isBlockTab(tab))
+                chosen.set(static_cast<std::size_t>(cell));
+            m_tabs.showCells(tab, chosen);
+        });
+    }
+    m_messages.dialogs().show(*m_checkDialog);
+}
+
+void UseController::TestOnFileClick()
+{
+    if (!m_testDialog) {
+        m_testDialog = new TestOnFileDialog(m_table, [this] {
+            return m_messages.dialogs().openFileName(m_testDialog, QString(), QStringLiteral("All files (*)"));
+        }, m_messages.window());
+        connect(this, &UseController::tableChanged, m_testDialog, &TestOnFileDialog::refresh);
+    }
+    m_messages.dialogs().show(*m_testDialog);
+}
+
+void UseController::FindInDataClick()
+{
+    if (!m_findDataDialog) {
+        const auto allFiles = [this] {
+            return m_messages.dialogs().openFileName(m_findDataDialog, QString(), QStringLiteral("All files (*)"));
+        };
+        const auto orderFiles = [this] {
+            return m_messages.dialogs().openFileName(m_findDataDialog, QString(), QStringLiteral("Text files (*.txt);;All files (*)"));
+        };
+        const auto confirm = [this](const std::vector<FillConflict>& conflicts) {
+            constexpr std::size_t kListed = 12;
+            QString text = QStringLiteral("These cells hold other texts than the hit gives them:\n");
+            for (std::size_t i = 0; i < conflicts.size() && i < kListed; ++i)
+                text += QStringLiteral("\n%1: %2 \u2192 %3")
+                            .arg(QString::fromStdU16String(conflicts[i].code), QString::fromStdU16String(conflicts[i].has),
+                                 QString::fromStdU16String(conflicts[i].wants));
+            if (conflicts.size() > kListed)
+                text += QStringLiteral("\n... and %1 more").arg(conflicts.size() - kListed);
+            text += QStringLiteral("\n\nReplace them?");
+            return m_messages.question(text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        };
+        m_findDataDialog = new FindInDataDialog(m_document, m_programDir.toStdString(), allFiles, orderFiles, confirm,
+                                                m_messages.window());
+        connect(m_findDataDialog, &FindInDataDialog::tableFilled, this, [this](int tab) { m_tabs.showCells(tab, {}); });
+        connect(m_findDataDialog, &FindInDataDialog::showInTestOnFile, this, &UseController::showInTestOnFile);
+    }
+    m_messages.dialogs().show(*m_findDataDialog);
+}
+
+void UseController::showInTestOnFile(const QString& fileName, qulonglong offset)
+{
+    TestOnFileClick();
+    if (m_testDialog->fileField()->text() != fileName && !m_testDialog->openFile(fileName))
+        return;
+    m_testDialog->offsetField()->setText(QString::number(offset));
+}
+
+} // namespace tabrix
