@@ -1,5 +1,6 @@
 #include "cli/table_io.h"
 
+#include "cli/options.h"
 #include "text/utf.h"
 
 #include <iostream>
@@ -7,12 +8,11 @@
 
 namespace tabrix::cli {
 
-bool parseLayout(const std::string& value, TableOptions& options)
+void setLayout(const std::string& value, TableOptions& options)
 {
     if (value != "keep" && value != "rewrite")
-        return false;
+        throw ArgumentError{"--layout takes keep or rewrite, not '" + value + "'"};
     options.keepLayout = value == "keep";
-    return true;
 }
 
 bool readTable(const char* command, const std::string& file, const OpenOptions& options, TableDocument& document,
