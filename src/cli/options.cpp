@@ -46,17 +46,17 @@ std::string joined(std::string_view synopsis)
 
 } // namespace
 
-CommandLine::CommandLine(const CommandHelp& help) : help_(help), app_(std::make_unique<CLI::App>())
+CommandLine::CommandLine(const CommandHelp& help) : m_help(help), m_app(std::make_unique<CLI::App>())
 {
-    app_->set_help_flag();
-    app_->add_option("operands")->expected(0, -1)->allow_extra_args();
+    m_app->set_help_flag();
+    m_app->add_option("operands")->expected(0, -1)->allow_extra_args();
 }
 
 CommandLine::~CommandLine() = default;
 
 void CommandLine::flag(std::string_view name, std::string_view help, std::function<void()> take)
 {
-    app_->add_flag_function(std::string(name), [take = std::move(take)](std::int64_t) { take(); }, std::string(help))
+    m_app->add_flag_function(std::string(name), [take = std::move(take)](std::int64_t) { take(); }, std::string(help))
         ->trigger_on_parse();
 }
 
@@ -69,8 +69,8 @@ void CommandLine::option(std::string_view name, std::string_view value, std::str
                          ArgumentError missing)
 {
     if (missing.message.empty())
-        missing = {"missing value after " + std::string(name), help_.usageAfterErrors};
-    app_->add_option(
+        missing = {"missing value after " + std::string(name), m_help.usageAfterErrors};
+    m_app->add_option(
             std::string(name),
             [take = std::move(take), missing = std::move(missing)](const CLI::results_t& values) {
                 if (values.at(0) == kEnd)
@@ -97,7 +97,7 @@ void CommandLine::option(std::string_view name, std::string_view value, std::str
 void CommandLine::option(std::string_view name, std::string_view values, std::string_view help,
                          std::function<void(const std::string&, const std::string&)> take, ArgumentError missing)
 {
-    app_->add_option(
+    m_app->add_option(
             std::string(name),
             [take = std::move(take), missing = std::move(missing)](const CLI::results_t& given) {
                 if (given.size() != 2 || given[0] == kEnd || given[1] == kEnd)
@@ -113,33 +113,33 @@ void CommandLine::option(std::string_view name, std::string_view values, std::st
 
 void CommandLine::operands(std::vector<std::string>& list)
 {
-    operands_ = Operands::Any;
-    list_ = &list;
+    m_operands = Operands::Any;
+    m_list = &list;
 }
 
 void CommandLine::operand(std::string& one)
 {
-    operands_ = Operands::One;
-    one_ = &one;
+    m_operands = Operands::One;
+    m_one = &one;
 }
 
 void CommandLine::takeOperand(const std::string& arg)
 {
-    if (operands_ == Operands::Any) {
+    if (m_operands == Operands::Any) {
         if (arg.starts_with("--"))
-            throw ArgumentError{"unknown option " + arg, help_.usageAfterErrors};
-        list_->push_back(arg);
+            throw ArgumentError{"unknown option " + arg, m_help.usageAfterErrors};
+        m_list->push_back(arg);
         return;
     }
-    if (operands_ == Operands::None || arg.starts_with("--") || !one_->empty())
-        throw ArgumentError{"unexpected argument '" + arg + "'", help_.usageAfterErrors};
-    *one_ = arg;
+    if (m_operands == Operands::None || arg.starts_with("--") || !m_one->empty())
+        throw ArgumentError{"unexpected argument '" + arg + "'", m_help.usageAfterErrors};
+    *m_one = arg;
 }
 
 std::optional<ArgumentError> CommandLine::takeOperands()
 {
     try {
-        for (const std::string& arg : app_->get_option("operands")->results()) {
+        for (const std::string& arg : m_app->get_option("operands")->results()) {
             if (arg == kEnd)
                 break;
             takeOperand(unmarked(arg));
@@ -160,15 +160,15 @@ std::optional<int> CommandLine::parse(const Args& args)
     // CLI11 reads the arguments from the back of the list.
     std::vector<std::string> reversed(kMostValues, kEnd);
     for (auto arg = args.rbegin(); arg != args.rend(); ++arg)
-        reversed.push_back(arg->starts_with("--") && app_->get_option_no_throw(*arg) != nullptr ? *arg : marked(*arg));
+        reversed.push_back(arg->starts_with("--") && m_app->get_option_no_throw(*arg) != nullptr ? *arg : marked(*arg));
     try {
-        app_->parse(reversed);
+        m_app->parse(reversed);
     } catch (const ArgumentError& error) {
         // The operands taken so far came before the option that failed.
         return fail(takeOperands().value_or(error));
     } catch (const CLI::Error& error) {
         // Not met with the arguments prepared as above; reported all the same, never thrown on.
-        return fail(ArgumentError{error.what(), help_.usageAfterErrors});
+        return fail(ArgumentError{error.what(), m_help.usageAfterErrors});
     }
     if (const std::optional<ArgumentError> error = takeOperands())
         return fail(*error);
@@ -187,7 +187,7 @@ int CommandLine::failWithUsage(const std::string& message) const
 
 int CommandLine::fail(const ArgumentError& error) const
 {
-    std::cerr << "tabrix-cli " << help_.name << ": " << error.message << '\n';
+    std::cerr << "tabrix-cli " << m_help.name << ": " << error.message << '\n';
     if (error.usage)
         std::cerr << usage() << '\n';   // a blank line after it, as always
     return 2;
@@ -195,23 +195,23 @@ int CommandLine::fail(const ArgumentError& error) const
 
 std::string CommandLine::usage() const
 {
-    if (!help_.usage.empty())
-        return std::string(help_.usage);
+    if (!m_help.usage.empty())
+        return std::string(m_help.usage);
     const std::string first = "usage: tabrix-cli ";
     std::string text = first;
-    for (const char c : help_.synopsis) {
+    for (const char c : m_help.synopsis) {
         text += c;
         if (c == '\n')
-            text += std::string(first.size() + help_.name.size() + 1, ' ');
+            text += std::string(first.size() + m_help.name.size() + 1, ' ');
     }
     return text + '\n';
 }
 
 void CommandLine::printHelp() const
 {
-    std::cout << "usage: tabrix-cli " << joined(help_.synopsis) << "\n\n" << help_.summary << "\n\noptions:\n";
+    std::cout << "usage: tabrix-cli " << joined(m_help.synopsis) << "\n\n" << m_help.summary << "\n\noptions:\n";
     std::vector<std::pair<std::string, std::string>> rows;
-    for (const CLI::Option* option : app_->get_options([](const CLI::Option* o) { return !o->get_positional(); })) {
+    for (const CLI::Option* option : m_app->get_options([](const CLI::Option* o) { return !o->get_positional(); })) {
         std::string name = "--" + option->get_lnames().front();
         if (!option->get_type_name().empty())
             name += ' ' + option->get_type_name();

@@ -82,11 +82,11 @@ private:
     [[nodiscard]] std::optional<ArgumentError> takeOperands();
     void printHelp() const;
 
-    const CommandHelp& help_;
-    std::unique_ptr<CLI::App> app_;
-    enum class Operands { None, One, Any } operands_ = Operands::None;
-    std::string* one_ = nullptr;
-    std::vector<std::string>* list_ = nullptr;
+    const CommandHelp& m_help;
+    std::unique_ptr<CLI::App> m_app;
+    enum class Operands { None, One, Any } m_operands = Operands::None;
+    std::string* m_one = nullptr;
+    std::vector<std::string>* m_list = nullptr;
 };
 
 // Names and texts in two aligned columns, one line each, as the helps list them.
