@@ -45,10 +45,7 @@ int convert(const Args& args)
                     else
                         throw ArgumentError{"--write-codepage takes always, lexmora or never, not '" + value + "'"};
                 });
-    line.option("--layout", "keep|rewrite",
-                "keep IN's lines, order and line breaks, or write every line anew (default keep)",
-                [&](const std::string& value) { setLayout(value, document.options()); });
-    line.flag("--force", "write characters that code page N cannot hold as \"?\" instead of stopping", force);
+    declareLayoutAndForce(line, document.options(), force);
     line.operands(files);
     if (const std::optional<int> status = line.parse(args))
         return *status;

@@ -113,10 +113,7 @@ int fill(const Args& args)
     line.option("--empty", "CHAR", "a character removed from every cell's text", empty);
     line.option("--codepage", "N", "write OUT in code page N (default: the code page IN was read in)",
                 [&](const std::string& value) { codePage = convertibleCodePage(value); });
-    line.option("--layout", "keep|rewrite",
-                "keep IN's lines, order and line breaks, or write every line anew (default keep)",
-                [&](const std::string& value) { setLayout(value, document.options()); });
-    line.flag("--force", "write characters that code page N cannot hold as \"?\" instead of stopping", force);
+    declareLayoutAndForce(line, document.options(), force);
     line.operands(files);
     if (const std::optional<int> status = line.parse(args))
         return *status;

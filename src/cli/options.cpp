@@ -17,10 +17,9 @@ namespace {
 // one in its own words, in the order the arguments come. So such an argument reaches CLI11 behind a
 // NUL, which no command-line argument holds and which makes it an operand to CLI11.
 constexpr char kMark = '\0';
-// Passed after the arguments, as many as an option takes values: an option left without its value
-// takes one, and its callback tells which option it was. Those no option takes are the last operands.
+// Passed after the arguments, as many as an option takes values: an option left without its values
+// takes them, and its callback tells which option it was. Those no option takes are the last operands.
 const std::string kEnd(1, kMark);
-constexpr int kMostValues = 2;
 
 std::string marked(const std::string& arg)
 {
@@ -37,19 +36,13 @@ bool isHelp(const std::string& arg)
     return arg == "--help" || arg == "-h";
 }
 
-std::string joined(std::string_view synopsis)
-{
-    std::string text(synopsis);
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
-}
-
 } // namespace
 
 CommandLine::CommandLine(const CommandHelp& help) : m_help(help), m_app(std::make_unique<CLI::App>())
 {
     m_app->set_help_flag();
     m_app->add_option("operands")->expected(0, -1)->allow_extra_args();
+    m_operand = [this](const std::string& arg) { throw unexpected(arg); };
 }
 
 CommandLine::~CommandLine() = default;
@@ -68,19 +61,7 @@ void CommandLine::flag(std::string_view name, std::string_view help, bool& set)
 void CommandLine::option(std::string_view name, std::string_view value, std::string_view help, Take take,
                          ArgumentError missing)
 {
-    if (missing.message.empty())
-        missing = {"missing value after " + std::string(name), m_help.usageAfterErrors};
-    m_app->add_option(
-            std::string(name),
-            [take = std::move(take), missing = std::move(missing)](const CLI::results_t& values) {
-                if (values.at(0) == kEnd)
-                    throw missing;
-                take(unmarked(values[0]));
-                return true;
-            },
-            std::string(help))
-        ->type_name(std::string(value))
-        ->trigger_on_parse();
+    addOption(name, value, help, 1, [take = std::move(take)](const Args& values) { take(values[0]); }, std::move(missing));
 }
 
 void CommandLine::option(std::string_view name, std::string_view value, std::string_view help, std::string& into)
@@ -97,43 +78,52 @@ void CommandLine::option(std::string_view name, std::string_view value, std::str
 void CommandLine::option(std::string_view name, std::string_view values, std::string_view help,
                          std::function<void(const std::string&, const std::string&)> take, ArgumentError missing)
 {
-    m_app->add_option(
-            std::string(name),
-            [take = std::move(take), missing = std::move(missing)](const CLI::results_t& given) {
-                if (given.size() != 2 || given[0] == kEnd || given[1] == kEnd)
-                    throw missing;
-                take(unmarked(given[0]), unmarked(given[1]));
-                return true;
-            },
-            std::string(help))
-        ->type_size(2)
+    addOption(name, values, help, 2, [take = std::move(take)](const Args& given) { take(given[0], given[1]); },
+              std::move(missing));
+}
+
+void CommandLine::addOption(std::string_view name, std::string_view values, std::string_view help, int count,
+                            std::function<void(const Args&)> take, ArgumentError missing)
+{
+    if (missing.message.empty())
+        missing = {"missing value after " + std::string(name), m_help.usageAfterErrors};
+    m_mostValues = std::max(m_mostValues, count);
+    const auto callback = [take = std::move(take), missing = std::move(missing), count](const CLI::results_t& given) {
+        if (static_cast<int>(given.size()) != count || std::find(given.begin(), given.end(), kEnd) != given.end())
+            throw missing;
+        Args values;
+        for (const std::string& value : given)
+            values.push_back(unmarked(value));
+        take(values);
+        return true;
+    };
+    m_app->add_option(std::string(name), callback, std::string(help))
+        ->type_size(count)
         ->type_name(std::string(values))
         ->trigger_on_parse();
 }
 
 void CommandLine::operands(std::vector<std::string>& list)
 {
-    m_operands = Operands::Any;
-    m_list = &list;
+    m_operand = [this, &list](const std::string& arg) {
+        if (arg.starts_with("--"))
+            throw ArgumentError{"unknown option " + arg, m_help.usageAfterErrors};
+        list.push_back(arg);
+    };
 }
 
 void CommandLine::operand(std::string& one)
 {
-    m_operands = Operands::One;
-    m_one = &one;
+    m_operand = [this, &one](const std::string& arg) {
+        if (arg.starts_with("--") || !one.empty())
+            throw unexpected(arg);
+        one = arg;
+    };
 }
 
-void CommandLine::takeOperand(const std::string& arg)
+ArgumentError CommandLine::unexpected(const std::string& arg) const
 {
-    if (m_operands == Operands::Any) {
-        if (arg.starts_with("--"))
-            throw ArgumentError{"unknown option " + arg, m_help.usageAfterErrors};
-        m_list->push_back(arg);
-        return;
-    }
-    if (m_operands == Operands::None || arg.starts_with("--") || !m_one->empty())
-        throw ArgumentError{"unexpected argument '" + arg + "'", m_help.usageAfterErrors};
-    *m_one = arg;
+    return {"unexpected argument '" + arg + "'", m_help.usageAfterErrors};
 }
 
 std::optional<ArgumentError> CommandLine::takeOperands()
@@ -142,7 +132,7 @@ std::optional<ArgumentError> CommandLine::takeOperands()
         for (const std::string& arg : m_app->get_option("operands")->results()) {
             if (arg == kEnd)
                 break;
-            takeOperand(unmarked(arg));
+            m_operand(unmarked(arg));
         }
     } catch (const ArgumentError& error) {
         return error;
@@ -158,7 +148,7 @@ std::optional<int> CommandLine::parse(const Args& args)
         return 0;
     }
     // CLI11 reads the arguments from the back of the list.
-    std::vector<std::string> reversed(kMostValues, kEnd);
+    std::vector<std::string> reversed(static_cast<std::size_t>(m_mostValues), kEnd);
     for (auto arg = args.rbegin(); arg != args.rend(); ++arg)
         reversed.push_back(arg->starts_with("--") && m_app->get_option_no_throw(*arg) != nullptr ? *arg : marked(*arg));
     try {
@@ -209,7 +199,9 @@ std::string CommandLine::usage() const
 
 void CommandLine::printHelp() const
 {
-    std::cout << "usage: tabrix-cli " << joined(m_help.synopsis) << "\n\n" << m_help.summary << "\n\noptions:\n";
+    std::string synopsis(m_help.synopsis);
+    std::replace(synopsis.begin(), synopsis.end(), '\n', ' ');
+    std::cout << "usage: tabrix-cli " << synopsis << "\n\n" << m_help.summary << "\n\noptions:\n";
     std::vector<std::pair<std::string, std::string>> rows;
     for (const CLI::Option* option : m_app->get_options([](const CLI::Option* o) { return !o->get_positional(); })) {
         std::string name = "--" + option->get_lnames().front();

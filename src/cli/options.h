@@ -78,15 +78,16 @@ public:
     [[nodiscard]] std::string usage() const;
 
 private:
-    void takeOperand(const std::string& arg);
+    void addOption(std::string_view name, std::string_view values, std::string_view help, int count,
+                   std::function<void(const Args&)> take, ArgumentError missing);
+    [[nodiscard]] ArgumentError unexpected(const std::string& arg) const;
     [[nodiscard]] std::optional<ArgumentError> takeOperands();
     void printHelp() const;
 
     const CommandHelp& m_help;
     std::unique_ptr<CLI::App> m_app;
-    enum class Operands { None, One, Any } m_operands = Operands::None;
-    std::string* m_one = nullptr;
-    std::vector<std::string>* m_list = nullptr;
+    Take m_operand;
+    int m_mostValues = 1;
 };
 
 // Names and texts in two aligned columns, one line each, as the helps list them.

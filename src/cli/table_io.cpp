@@ -15,6 +15,14 @@ void setLayout(const std::string& value, TableOptions& options)
     options.keepLayout = value == "keep";
 }
 
+void declareLayoutAndForce(CommandLine& line, TableOptions& options, bool& force)
+{
+    line.option("--layout", "keep|rewrite",
+                "keep IN's lines, order and line breaks, or write every line anew (default keep)",
+                [&options](const std::string& value) { setLayout(value, options); });
+    line.flag("--force", "write characters that code page N cannot hold as \"?\" instead of stopping", force);
+}
+
 bool readTable(const char* command, const std::string& file, const OpenOptions& options, TableDocument& document,
                std::string& error, TableFile* keepLines)
 {
