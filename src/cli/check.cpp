@@ -1,5 +1,6 @@
 // tabrix-cli check: what in a table would surprise its user, one finding a line.
 
+#include "cli/commands.h"
 #include "cli/table_source.h"
 #include "use/table_check.h"
 #include "use/table_file.h"
@@ -11,57 +12,30 @@
 
 namespace tabrix::cli {
 
-namespace {
-
-constexpr const char* kUsage = "usage: tabrix-cli check [--little-endian] [--from-codepage N] [--json] TABLE\n";
-
-int fail(const std::string& message)
-{
-    std::cerr << "tabrix-cli check: " << message << '\n';
-    return 2;
-}
-
-} // namespace
-
-namespace {
-constexpr OptionHelp kCheckOptions[] = {
-    {"--little-endian", "the table's codes are written with the varying byte first"},
-    {"--from-codepage N", "read the table in code page N instead of detecting it"},
-    {"--json", "print the findings as one JSON array"},
-};
-} // namespace
-
 const CommandHelp checkHelp{
+    "check",
     "check [--little-endian] [--from-codepage N] [--json] TABLE",
     "Lists what would surprise the table's user; exit status 1 when there is anything.",
-    kCheckOptions,
 };
 
 int check(const Args& args)
 {
     TableSource source;
     bool json = false;
-    std::string error;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg != "--table" && source.take(args, i, error)) {
-            if (!error.empty())
-                return fail(error + "\n" + kUsage);
-        } else if (arg == "--json") {
-            json = true;
-        } else if (arg.starts_with("--") || !source.table.empty()) {
-            return fail("unexpected argument '" + arg + "'\n" + kUsage);
-        } else {
-            source.table = arg;
-        }
-    }
+    CommandLine line(checkHelp);
+    source.declare(line);
+    line.flag("--json", "print the findings as one JSON array", json);
+    line.operand(source.table);
+    if (const std::optional<int> status = line.parse(args))
+        return *status;
     if (source.table.empty())
-        return fail(std::string("expected TABLE\n") + kUsage);
+        return line.failWithUsage("expected TABLE");
 
+    std::string error;
     TableDocument document;
     TableFile file;
     if (!source.open(document, error, &file))
-        return fail(error);
+        return line.fail(error);
     const std::vector<Finding> findings = checkTable(document.table(), &file);
 
     if (json) {

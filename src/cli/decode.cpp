@@ -1,5 +1,6 @@
 // tabrix-cli decode: a data file's bytes read through a table, as the game would show them.
 
+#include "cli/commands.h"
 #include "cli/table_source.h"
 #include "use/table_codes.h"
 #include "use/table_decoder.h"
@@ -10,33 +11,10 @@
 
 namespace tabrix::cli {
 
-namespace {
-
-constexpr const char* kUsage =
-    "usage: tabrix-cli decode [--little-endian] [--from-codepage N] --table TABLE [--offset N] [--length N] FILE\n";
-
-int fail(const std::string& message)
-{
-    std::cerr << "tabrix-cli decode: " << message << '\n';
-    return 2;
-}
-
-} // namespace
-
-namespace {
-constexpr OptionHelp kDecodeOptions[] = {
-    {"--little-endian", "the table's codes are written with the varying byte first"},
-    {"--from-codepage N", "read the table in code page N instead of detecting it"},
-    {"--table TABLE", "the table to read the bytes through (required)"},
-    {"--offset N", "start N bytes into FILE (decimal, or hexadecimal after 0x)"},
-    {"--length N", "read at most N bytes"},
-};
-} // namespace
-
 const CommandHelp decodeHelp{
+    "decode",
     "decode [--little-endian] [--from-codepage N] --table TABLE [--offset N] [--length N] FILE",
     "Prints the bytes of FILE as UTF-8 text, read through the table as a game would show them.",
-    kDecodeOptions,
 };
 
 int decode(const Args& args)
@@ -45,37 +23,39 @@ int decode(const Args& args)
     std::uint64_t offset = 0;
     std::optional<std::uint64_t> length;
     std::string dataFile;
-    std::string error;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (source.take(args, i, error)) {
-            if (!error.empty())
-                return fail(error + "\n" + kUsage);
-        } else if (arg == "--offset" || arg == "--length") {
-            const std::optional<std::uint64_t> value = i + 1 < args.size() ? parseByteCount(args[i + 1]) : std::nullopt;
-            if (!value)
-                return fail(arg + " needs a number of bytes: decimal, or hexadecimal after 0x");
-            (arg == "--offset" ? offset : length.emplace()) = *value;
-            ++i;
-        } else if (arg.starts_with("--") || !dataFile.empty()) {
-            return fail("unexpected argument '" + arg + "'\n" + kUsage);
-        } else {
-            dataFile = arg;
-        }
-    }
+    CommandLine line(decodeHelp);
+    source.declare(line, "the table to read the bytes through (required)");
+    const auto byteCount = [&](const char* name, std::string_view help, auto& target) {
+        const ArgumentError wrong{std::string(name) + " needs a number of bytes: decimal, or hexadecimal after 0x"};
+        line.option(
+            name, "N", help,
+            [&target, wrong](const std::string& value) {
+                const std::optional<std::uint64_t> number = parseByteCount(value);
+                if (!number)
+                    throw wrong;
+                target = *number;
+            },
+            wrong);
+    };
+    byteCount("--offset", "start N bytes into FILE (decimal, or hexadecimal after 0x)", offset);
+    byteCount("--length", "read at most N bytes", length);
+    line.operand(dataFile);
+    if (const std::optional<int> status = line.parse(args))
+        return *status;
     if (dataFile.empty())
-        return fail(std::string("expected FILE\n") + kUsage);
+        return line.failWithUsage("expected FILE");
 
+    std::string error;
     TableDocument document;
     if (!source.open(document, error))
-        return fail(error);
+        return line.fail(error);
     const TableModel& table = document.table();
     std::string bytes;
     if (!readFileBytes(dataFile, bytes, &error))
-        return fail(error);
+        return line.fail(error);
     if (offset > bytes.size())
-        return fail("offset " + std::to_string(offset) + " is past the end of '" + dataFile + "' ("
-                    + std::to_string(bytes.size()) + " bytes)");
+        return line.fail("offset " + std::to_string(offset) + " is past the end of '" + dataFile + "' ("
+                         + std::to_string(bytes.size()) + " bytes)");
     const std::string_view range = std::string_view(bytes).substr(offset, length.value_or(bytes.size()));
 
     const TableDecoder decoder(collectTableCodes(table));

@@ -65,20 +65,13 @@ nlohmann::ordered_json tableJson(const TableDocument& document)
     return doc;
 }
 
-// What --codepage can force: every convertible code page, UTF-16 and UTF-32 included; 0 detects.
-} // namespace
-
-namespace {
-constexpr OptionHelp kDumpOptions[] = {
-    {"--little-endian", "codes are written with the varying byte first"},
-    {"--codepage N", "read the file in code page N instead of detecting it (0 detects)"},
-};
 } // namespace
 
 const CommandHelp dumpHelp{
+    "dump",
     "dump [--little-endian] [--codepage N] FILE",
     "Prints a table as JSON: its code page and how it was found, and every tab with its cells or lines.",
-    kDumpOptions,
+    false,
 };
 
 int dump(const Args& args)
@@ -86,29 +79,24 @@ int dump(const Args& args)
     bool littleEndian = false;
     std::string fileName;
     std::uint16_t codePage = 0;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--little-endian") {
-            littleEndian = true;
-        } else if (arg == "--codepage") {
-            if (i + 1 == args.size() || !parseCodePageArgument(args[i + 1], codePage)) {
-                std::cerr << "tabrix-cli dump: --codepage needs a code page number (0 to 65535)\n";
-                return 2;
-            }
-            if (codePage != 0 && !canConvert(codePage)) {
-                std::cerr << "tabrix-cli dump: code page " << codePage << " cannot be converted here\n";
-                return 2;
-            }
-            ++i;
-        } else if (arg.starts_with("--") || !fileName.empty()) {
-            std::cerr << "tabrix-cli dump: unexpected argument '" << arg << "'\n";
-            return 2;
-        } else {
-            fileName = arg;
-        }
-    }
+    const ArgumentError noCodePage{"--codepage needs a code page number (0 to 65535)"};
+    CommandLine line(dumpHelp);
+    line.flag("--little-endian", "codes are written with the varying byte first", littleEndian);
+    // Every convertible code page, UTF-16 and UTF-32 included; 0 detects.
+    line.option(
+        "--codepage", "N", "read the file in code page N instead of detecting it (0 detects)",
+        [&](const std::string& value) {
+            if (!parseCodePageArgument(value, codePage))
+                throw noCodePage;
+            if (codePage != 0 && !canConvert(codePage))
+                throw ArgumentError{"code page " + std::to_string(codePage) + " cannot be converted here"};
+        },
+        noCodePage);
+    line.operand(fileName);
+    if (const std::optional<int> status = line.parse(args))
+        return *status;
     if (fileName.empty()) {
-        std::cerr << "usage: tabrix-cli dump [--little-endian] [--codepage N] FILE\n";
+        std::cerr << line.usage();
         return 2;
     }
 

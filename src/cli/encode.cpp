@@ -1,5 +1,6 @@
 // tabrix-cli encode: text written back as the bytes a table gives it.
 
+#include "cli/commands.h"
 #include "cli/table_source.h"
 #include "use/table_codes.h"
 #include "use/table_encoder.h"
@@ -14,16 +15,6 @@
 namespace tabrix::cli {
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: tabrix-cli encode [--little-endian] [--from-codepage N] --table TABLE (--text TEXT | --text-file FILE)\n"
-    "                         [--out FILE]\n";
-
-int fail(const std::string& message)
-{
-    std::cerr << "tabrix-cli encode: " << message << '\n';
-    return 2;
-}
 
 // A text file: UTF-16 after its byte order mark, otherwise UTF-8 (a mark skipped).
 std::u16string textOfFile(std::string_view bytes)
@@ -52,21 +43,10 @@ std::string describe(char32_t c)
 
 } // namespace
 
-namespace {
-constexpr OptionHelp kEncodeOptions[] = {
-    {"--little-endian", "the table's codes are written with the varying byte first"},
-    {"--from-codepage N", "read the table in code page N instead of detecting it"},
-    {"--table TABLE", "the table that gives each text its code (required)"},
-    {"--text TEXT", "the text to encode"},
-    {"--text-file FILE", "encode the text of FILE (UTF-8, or UTF-16 after its byte order mark)"},
-    {"--out FILE", "write the bytes to FILE instead of standard output"},
-};
-} // namespace
-
 const CommandHelp encodeHelp{
-    "encode [--little-endian] [--from-codepage N] --table TABLE (--text TEXT | --text-file FILE) [--out FILE]",
+    "encode",
+    "encode [--little-endian] [--from-codepage N] --table TABLE (--text TEXT | --text-file FILE)\n[--out FILE]",
     "Writes a text as the bytes the table gives it; nothing is written when a character has no code.",
-    kEncodeOptions,
 };
 
 int encode(const Args& args)
@@ -75,32 +55,26 @@ int encode(const Args& args)
     std::optional<std::string> text;
     std::optional<std::string> textFile;
     std::optional<std::string> outFile;
-    std::string error;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (source.take(args, i, error)) {
-            if (!error.empty())
-                return fail(error + "\n" + kUsage);
-        } else if (arg == "--text" || arg == "--text-file" || arg == "--out") {
-            if (i + 1 >= args.size())
-                return fail("missing value after " + arg + "\n" + kUsage);
-            (arg == "--text" ? text : arg == "--text-file" ? textFile : outFile) = args[++i];
-        } else {
-            return fail("unexpected argument '" + arg + "'\n" + kUsage);
-        }
-    }
+    CommandLine line(encodeHelp);
+    source.declare(line, "the table that gives each text its code (required)");
+    line.option("--text", "TEXT", "the text to encode", text);
+    line.option("--text-file", "FILE", "encode the text of FILE (UTF-8, or UTF-16 after its byte order mark)", textFile);
+    line.option("--out", "FILE", "write the bytes to FILE instead of standard output", outFile);
+    if (const std::optional<int> status = line.parse(args))
+        return *status;
     if (text.has_value() == textFile.has_value())
-        return fail(std::string("give either --text or --text-file\n") + kUsage);
+        return line.failWithUsage("give either --text or --text-file");
 
+    std::string error;
     TableDocument document;
     if (!source.open(document, error))
-        return fail(error);
+        return line.fail(error);
     const TableModel& table = document.table();
     std::u16string input;
     if (textFile) {
         std::string bytes;
         if (!readFileBytes(*textFile, bytes, &error))
-            return fail(error);
+            return line.fail(error);
         input = textOfFile(bytes);
     } else {
         input = fromUtf8(*text);
@@ -119,7 +93,7 @@ int encode(const Args& args)
     }
     if (outFile) {
         if (!writeFileSafely(*outFile, result.bytes, &error))
-            return fail(error);
+            return line.fail(error);
         return 0;
     }
     std::cout.write(result.bytes.data(), static_cast<std::streamsize>(result.bytes.size()));

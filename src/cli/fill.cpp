@@ -20,18 +20,6 @@ namespace tabrix::cli {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: tabrix-cli fill [--little-endian] [--from-codepage N] --tab CAPTION --cells CELLS\n"
-    "                       (--text TEXT | --text-file FILE | --codepage-chars CP [--start START])\n"
-    "                       [--per-cell COUNT] [--empty CHAR] [--codepage N] [--layout keep|rewrite]\n"
-    "                       [--force] IN OUT\n";
-
-int fail(const std::string& message)
-{
-    std::cerr << "tabrix-cli fill: " << message << '\n';
-    return 2;
-}
-
 // "40" or "40-4F" pieces separated by commas; one or two hexadecimal digits a cell.
 std::optional<int> parseCell(std::u16string_view text)
 {
@@ -77,30 +65,14 @@ std::optional<TabInput> tabInput(std::u16string_view caption)
     return std::nullopt;
 }
 
-constexpr OptionHelp kFillOptions[] = {
-    {"--little-endian", "codes are written with the varying byte first"},
-    {"--from-codepage N", "read IN (and FILE) in code page N instead of detecting it"},
-    {"--tab CAPTION", "the block to fill (81**, **, **81); added at the end when IN lacks it"},
-    {"--cells CELLS", "one cell (40: filled from there on) or cells and ranges (05,10,40-4F: exactly those)"},
-    {"--text TEXT", "the characters to fill the cells with"},
-    {"--text-file FILE", "the characters of a text file, its lines joined without line breaks"},
-    {"--codepage-chars CP", "the characters of code page CP, from START on"},
-    {"--start START", "with --codepage-chars: #d, #$h or one character (default #$20)"},
-    {"--per-cell COUNT", "characters in a cell, read as the editor's field reads it (default 1)"},
-    {"--empty CHAR", "a character removed from every cell's text"},
-    {"--codepage N", "write OUT in code page N (default: the code page IN was read in)"},
-    {"--layout keep|rewrite", "keep IN's lines, order and line breaks, or write every line anew (default keep)"},
-    {"--force", "write characters that code page N cannot hold as \"?\" instead of stopping"},
-};
-
 } // namespace
 
 const CommandHelp fillHelp{
-    "fill [--little-endian] [--from-codepage N] --tab CAPTION --cells CELLS (--text TEXT | --text-file FILE | "
-    "--codepage-chars CP [--start START]) [--per-cell COUNT] [--empty CHAR] [--codepage N] [--layout keep|rewrite] "
+    "fill",
+    "fill [--little-endian] [--from-codepage N] --tab CAPTION --cells CELLS\n(--text TEXT | --text-file FILE | "
+    "--codepage-chars CP [--start START])\n[--per-cell COUNT] [--empty CHAR] [--codepage N] [--layout keep|rewrite]\n"
     "[--force] IN OUT",
     "Fills cells of a block of IN as \"Fill Cells\" and \"Code Page Fill...\" do and writes OUT.",
-    kFillOptions,
 };
 
 int fill(const Args& args)
@@ -114,101 +86,75 @@ int fill(const Args& args)
     std::optional<std::string> cellsText;
     std::optional<std::string> text;
     std::optional<std::string> textFile;
-    std::string start = "#$20";
-    bool startGiven = false;
+    std::optional<std::string> start;
     std::string perCell = "1";
     std::string empty;
     bool force = false;
     std::vector<std::string> files;
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--little-endian") {
-            littleEndian = true;
-            continue;
-        }
-        if (arg == "--force") {
-            force = true;
-            continue;
-        }
-        if (!arg.starts_with("--")) {
-            files.push_back(arg);
-            continue;
-        }
-        const bool takesValue = arg == "--from-codepage" || arg == "--codepage" || arg == "--codepage-chars"
-                             || arg == "--tab" || arg == "--cells" || arg == "--text" || arg == "--text-file"
-                             || arg == "--start" || arg == "--per-cell" || arg == "--empty" || arg == "--layout";
-        if (!takesValue)
-            return fail("unknown option " + arg + "\n" + kUsage);
-        if (i + 1 >= args.size())
-            return fail("missing value after " + arg + "\n" + kUsage);
-        const std::string& value = args[++i];
-        if (arg == "--from-codepage" || arg == "--codepage" || arg == "--codepage-chars") {
-            std::uint16_t number = 0;
-            const bool known = parseCodePageArgument(value, number)
-                            && (arg == "--codepage-chars" ? IsUnicodeCodePage(number) || IsValidCodePage(number)
-                                                          : canConvert(number));
-            if (!known)
-                return fail("unknown code page '" + value + "'");
-            (arg == "--from-codepage" ? fromCodePage : arg == "--codepage" ? codePage : charsCodePage) = number;
-        } else if (arg == "--tab") {
-            caption = value;
-        } else if (arg == "--cells") {
-            cellsText = value;
-        } else if (arg == "--text") {
-            text = value;
-        } else if (arg == "--text-file") {
-            textFile = value;
-        } else if (arg == "--start") {
-            start = value;
-            startGiven = true;
-        } else if (arg == "--layout") {
-            if (!parseLayout(value, document.options()))
-                return fail("--layout takes keep or rewrite, not '" + value + "'");
-        } else if (arg == "--per-cell") {
-            perCell = value;
-        } else {
-            empty = value;
-        }
-    }
+    CommandLine line(fillHelp);
+    line.flag("--little-endian", "codes are written with the varying byte first", littleEndian);
+    line.option("--from-codepage", "N", "read IN (and FILE) in code page N instead of detecting it",
+                [&](const std::string& value) { fromCodePage = convertibleCodePage(value); });
+    line.option("--tab", "CAPTION", "the block to fill (81**, **, **81); added at the end when IN lacks it", caption);
+    line.option("--cells", "CELLS",
+                "one cell (40: filled from there on) or cells and ranges (05,10,40-4F: exactly those)", cellsText);
+    line.option("--text", "TEXT", "the characters to fill the cells with", text);
+    line.option("--text-file", "FILE", "the characters of a text file, its lines joined without line breaks", textFile);
+    line.option("--codepage-chars", "CP", "the characters of code page CP, from START on",
+                [&](const std::string& value) {
+                    std::uint16_t number = 0;
+                    if (!parseCodePageArgument(value, number) || !(IsUnicodeCodePage(number) || IsValidCodePage(number)))
+                        throw ArgumentError{"unknown code page '" + value + "'"};
+                    charsCodePage = number;
+                });
+    line.option("--start", "START", "with --codepage-chars: #d, #$h or one character (default #$20)", start);
+    line.option("--per-cell", "COUNT", "characters in a cell, read as the editor's field reads it (default 1)", perCell);
+    line.option("--empty", "CHAR", "a character removed from every cell's text", empty);
+    line.option("--codepage", "N", "write OUT in code page N (default: the code page IN was read in)",
+                [&](const std::string& value) { codePage = convertibleCodePage(value); });
+    declareLayoutAndForce(line, document.options(), force);
+    line.operands(files);
+    if (const std::optional<int> status = line.parse(args))
+        return *status;
     if (!caption || !cellsText)
-        return fail(std::string("--tab and --cells are required\n") + kUsage);
+        return line.failWithUsage("--tab and --cells are required");
     if (int(text.has_value()) + int(textFile.has_value()) + int(charsCodePage.has_value()) != 1)
-        return fail(std::string("give one of --text, --text-file and --codepage-chars\n") + kUsage);
-    if (startGiven && !charsCodePage)
-        return fail(std::string("--start goes with --codepage-chars\n") + kUsage);
+        return line.failWithUsage("give one of --text, --text-file and --codepage-chars");
+    if (start && !charsCodePage)
+        return line.failWithUsage("--start goes with --codepage-chars");
     if (files.size() != 2)
-        return fail(std::string("expected IN and OUT\n") + kUsage);
+        return line.failWithUsage("expected IN and OUT");
 
     const std::u16string emptyChar = fromUtf8(empty);
     const bool oneCharacter = !emptyChar.empty() && characterLength(emptyChar, 0) == emptyChar.size();
     if (!emptyChar.empty() && !oneCharacter)
-        return fail("--empty takes one character, not '" + empty + "'");
+        return line.fail("--empty takes one character, not '" + empty + "'");
     CellSet cells{};
     bool list = false;
     if (!parseCells(*cellsText, cells, list))
-        return fail("--cells takes cells 00 to FF, such as 40 or 05,10,40-4F, not '" + *cellsText + "'");
+        return line.fail("--cells takes cells 00 to FF, such as 40 or 05,10,40-4F, not '" + *cellsText + "'");
     // The input holds views into the caption, which must outlive it.
     const std::u16string captionText = fromUtf8(*caption);
     const std::optional<TabInput> input = tabInput(captionText);
     if (!input)
-        return fail("--tab takes a block tab's caption (81**, **, **81), not '" + *caption + "'");
+        return line.fail("--tab takes a block tab's caption (81**, **, **81), not '" + *caption + "'");
 
     std::string error;
     if (!readTable("fill", files[0], {fromCodePage.value_or(0), littleEndian}, document, error))
-        return fail(error);
+        return line.fail(error);
 
     std::u16string source;
     if (text) {
         source = fromUtf8(*text);
     } else if (textFile) {
         if (!LoadFillString(*textFile, fromCodePage.value_or(0), source, &error))
-            return fail(error);
+            return line.fail(error);
     } else {
         const bool byteCodePage = !IsUnicodeCodePage(*charsCodePage);
-        const StartCode code = StartCodeFromText(fromUtf8(start), byteCodePage, *charsCodePage);
+        const StartCode code = StartCodeFromText(fromUtf8(start.value_or("#$20")), byteCodePage, *charsCodePage);
         if (code.code < 0)
-            return fail(toUtf8(code.warning));
+            return line.fail(toUtf8(code.warning));
         source = CodePageFillText(*charsCodePage, code.code);
     }
 
@@ -216,7 +162,7 @@ int fill(const Args& args)
     if (tab < 0) {
         const TabCommandResult added = document.addTableBlocks(*input);
         if (added.message)
-            return fail(toUtf8(added.message->text()));
+            return line.fail(toUtf8(added.message->text()));
         tab = document.table().tabCount() - 1;
     }
     int first = 0;

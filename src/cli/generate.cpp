@@ -13,29 +13,10 @@
 
 namespace tabrix::cli {
 
-namespace {
-
-constexpr const char* kUsage = "usage: tabrix-cli generate --codepage N [--codepage-out M] OUT\n";
-
-int fail(const std::string& message)
-{
-    std::cerr << "tabrix-cli generate: " << message << '\n';
-    return 2;
-}
-
-} // namespace
-
-namespace {
-constexpr OptionHelp kGenerateOptions[] = {
-    {"--codepage N", "the one-byte or lead-byte code page to tabulate (required)"},
-    {"--codepage-out M", "write OUT in code page M (default 65001, UTF-8)"},
-};
-} // namespace
-
 const CommandHelp generateHelp{
+    "generate",
     "generate --codepage N [--codepage-out M] OUT",
     "Writes the complete table of a code page: every code that stands for one character.",
-    kGenerateOptions,
 };
 
 int generate(const Args& args)
@@ -43,33 +24,25 @@ int generate(const Args& args)
     std::optional<std::uint16_t> codePage;
     std::uint16_t codePageOut = kUtf8;
     std::string outFile;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--codepage" || arg == "--codepage-out") {
-            if (i + 1 >= args.size())
-                return fail("missing value after " + arg + "\n" + kUsage);
-            const std::string& value = args[++i];
-            std::uint16_t number = 0;
-            if (!parseCodePageArgument(value, number) || !canConvert(number))
-                return fail("unknown code page '" + value + "'");
-            (arg == "--codepage" ? codePage.emplace() : codePageOut) = number;
-        } else if (arg.starts_with("--") || !outFile.empty()) {
-            return fail("unexpected argument '" + arg + "'\n" + kUsage);
-        } else {
-            outFile = arg;
-        }
-    }
+    CommandLine line(generateHelp);
+    line.option("--codepage", "N", "the one-byte or lead-byte code page to tabulate (required)",
+                [&](const std::string& value) { codePage = convertibleCodePage(value); });
+    line.option("--codepage-out", "M", "write OUT in code page M (default 65001, UTF-8)",
+                [&](const std::string& value) { codePageOut = convertibleCodePage(value); });
+    line.operand(outFile);
+    if (const std::optional<int> status = line.parse(args))
+        return *status;
     if (!codePage)
-        return fail(std::string("--codepage is required\n") + kUsage);
+        return line.failWithUsage("--codepage is required");
     if (outFile.empty())
-        return fail(std::string("expected OUT\n") + kUsage);
+        return line.failWithUsage("expected OUT");
 
     TableDocument document;
     std::string error;
     bool generated = false;
     document.buildTable([&](TableModel& table) { generated = generateCodePageTable(*codePage, table, &error); });
     if (!generated)
-        return fail(error);
+        return line.fail(error);
     // The identifier line lets a table saved in a byte code page open in it again.
     document.options().writeCodePage = WriteCodePage::Always;
     const ConfirmLostCharacters confirm = [&](const TLCA& lost, bool) {
@@ -82,7 +55,7 @@ int generate(const Args& args)
     switch (document.save(fromUtf8(outFile), codePageOut, false, confirm, &error)) {
     case SaveOutcome::Saved: return 0;
     case SaveOutcome::Declined: return 3;
-    default: return fail(error);
+    default: return line.fail(error);
     }
 }
 

@@ -2,9 +2,8 @@
 
 #include "cli/commands.h"
 
-#include <algorithm>
-#include <cstring>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -18,38 +17,22 @@ namespace {
 using tabrix::cli::CommandHelp;
 
 struct Command {
-    const char* name;
     int (*run)(const tabrix::cli::Args&);
     const CommandHelp* help;
 };
 
 const Command kCommands[] = {
-    {"dump", tabrix::cli::dump, &tabrix::cli::dumpHelp},
-    {"codepages", tabrix::cli::codepages, &tabrix::cli::codepagesHelp},
-    {"convert", tabrix::cli::convert, &tabrix::cli::convertHelp},
-    {"decode", tabrix::cli::decode, &tabrix::cli::decodeHelp},
-    {"encode", tabrix::cli::encode, &tabrix::cli::encodeHelp},
-    {"generate", tabrix::cli::generate, &tabrix::cli::generateHelp},
-    {"check", tabrix::cli::check, &tabrix::cli::checkHelp},
-    {"fill", tabrix::cli::fill, &tabrix::cli::fillHelp},
-    {"relsearch", tabrix::cli::relsearch, &tabrix::cli::relsearchHelp},
-    {"find", tabrix::cli::find, &tabrix::cli::findHelp},
+    {tabrix::cli::dump, &tabrix::cli::dumpHelp},
+    {tabrix::cli::codepages, &tabrix::cli::codepagesHelp},
+    {tabrix::cli::convert, &tabrix::cli::convertHelp},
+    {tabrix::cli::decode, &tabrix::cli::decodeHelp},
+    {tabrix::cli::encode, &tabrix::cli::encodeHelp},
+    {tabrix::cli::generate, &tabrix::cli::generateHelp},
+    {tabrix::cli::check, &tabrix::cli::checkHelp},
+    {tabrix::cli::fill, &tabrix::cli::fillHelp},
+    {tabrix::cli::relsearch, &tabrix::cli::relsearchHelp},
+    {tabrix::cli::find, &tabrix::cli::findHelp},
 };
-
-bool isHelp(std::string_view arg)
-{
-    return arg == "--help" || arg == "-h";
-}
-
-// Names and texts in two aligned columns, one line each.
-void printColumns(std::ostream& out, const std::vector<std::pair<std::string_view, std::string_view>>& rows)
-{
-    std::size_t width = 0;
-    for (const auto& row : rows)
-        width = std::max(width, row.first.size());
-    for (const auto& [name, text] : rows)
-        out << "  " << name << std::string(width - name.size() + 2, ' ') << text << '\n';
-}
 
 void printUsageLines(std::ostream& out)
 {
@@ -61,22 +44,11 @@ int programHelp()
 {
     printUsageLines(std::cout);
     std::cout << "\nWorks on character tables (.tbl) without the editor's window.\n\ncommands:\n";
-    std::vector<std::pair<std::string_view, std::string_view>> rows;
+    std::vector<std::pair<std::string, std::string>> rows;
     for (const Command& command : kCommands)
-        rows.emplace_back(command.name, command.help->summary);
-    printColumns(std::cout, rows);
+        rows.emplace_back(command.help->name, command.help->summary);
+    tabrix::cli::printColumns(std::cout, rows);
     std::cout << "\nRun 'tabrix-cli COMMAND --help' for a command's options.\n";
-    return 0;
-}
-
-int commandHelp(const CommandHelp& help)
-{
-    std::cout << "usage: tabrix-cli " << help.synopsis << "\n\n" << help.summary << "\n\noptions:\n";
-    std::vector<std::pair<std::string_view, std::string_view>> rows;
-    for (const tabrix::cli::OptionHelp& option : help.options)
-        rows.emplace_back(option.name, option.text);
-    rows.emplace_back("--help", "print this help and exit");
-    printColumns(std::cout, rows);
     return 0;
 }
 
@@ -94,7 +66,7 @@ int main(int argc, char** argv)
     if (argc < 2)
         return usageError();
     const std::string_view first = argv[1];
-    if (isHelp(first))
+    if (first == "--help" || first == "-h")
         return programHelp();
     if (first == "--version") {
         std::cout << "tabrix-cli " << TABRIX_VERSION << '\n';
@@ -105,12 +77,9 @@ int main(int argc, char** argv)
         return usageError();
     }
     for (const Command& command : kCommands) {
-        if (first != command.name)
-            continue;
-        const tabrix::cli::Args args(argv + 2, argv + argc);
-        if (std::any_of(args.begin(), args.end(), isHelp))
-            return commandHelp(*command.help);
-        return command.run(args);
+        // A command prints its own help when --help or -h is among its arguments.
+        if (first == command.help->name)
+            return command.run(tabrix::cli::Args(argv + 2, argv + argc));
     }
     std::cerr << "tabrix-cli: unknown command '" << first << "'\n";
     return usageError();

@@ -2,7 +2,6 @@
 
 #include "cli/commands.h"
 #include "cli/table_io.h"
-#include "cli/table_source.h"
 #include "use/character_order.h"
 #include "use/hit_fill.h"
 #include "use/hit_letters.h"
@@ -22,18 +21,6 @@
 namespace tabrix::cli {
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: tabrix-cli relsearch [--order latin|ORDER] [--width 8|16|both] [--little-endian|--big-endian]\n"
-    "                            [--from N] [--to N] [--table TABLE] [--json] DATA WORD\n"
-    "       tabrix-cli relsearch ... --fill IN OUT --hit K [--codepage N] [--layout keep|rewrite]\n"
-    "                            [--overwrite] [--force] DATA WORD\n";
-
-int fail(const std::string& message)
-{
-    std::cerr << "tabrix-cli relsearch: " << message << '\n';
-    return 2;
-}
 
 std::filesystem::path programDir()
 {
@@ -80,34 +67,19 @@ std::vector<std::pair<std::u16string, std::u16string>> baseCodes(const RelativeH
     return bases;
 }
 
-constexpr OptionHelp kRelsearchOptions[] = {
-    {"--order latin|ORDER", "latin (A-Z, a-z, 0-9 each at its own base; the default), an order file "
-                            "(its characters in order), or a shipped order: hiragana, katakana, "
-                            "hiragana-full, katakana-full"},
-    {"--width 8|16|both", "the values' width (default 8); both: 8 and 16 bits"},
-    {"--little-endian", "16-bit values with the low byte first (with neither, both orders)"},
-    {"--big-endian", "16-bit values with the high byte first"},
-    {"--from N", "search from byte N on (decimal, or hexadecimal after 0x)"},
-    {"--to N", "search the bytes before byte N"},
-    {"--table TABLE", "read the preview with this table where the hit's letters do not reach"},
-    {"--from-codepage N", "read TABLE (or IN) in code page N instead of detecting it"},
-    {"--json", "print {\"hits\": [...]}, hits in offset order"},
-    {"--fill IN OUT", "write the letters of a hit into table IN and save OUT"},
-    {"--hit K", "with --fill: the hit, counted from 1 as listed"},
-    {"--codepage N", "with --fill: write OUT in code page N (default: the one IN was read in)"},
-    {"--layout keep|rewrite", "with --fill: keep IN's layout or write every line anew (default keep)"},
-    {"--overwrite", "with --fill: replace cells that hold other texts (otherwise they are listed, exit 4)"},
-    {"--force", "with --fill: write characters that code page N cannot hold as \"?\""},
-};
-
 } // namespace
 
 const CommandHelp relsearchHelp{
+    "relsearch",
     "relsearch [--order latin|ORDER] [--width 8|16|both] [--little-endian|--big-endian] [--from N] [--to N] "
     "[--table TABLE] [--json] [--fill IN OUT --hit K [--codepage N] [--layout keep|rewrite] [--overwrite] "
     "[--force]] DATA WORD",
     "Finds WORD in DATA by the differences of its letters (? for any letter); exit 1 when there is no hit.",
-    kRelsearchOptions,
+    true,
+    "usage: tabrix-cli relsearch [--order latin|ORDER] [--width 8|16|both] [--little-endian|--big-endian]\n"
+    "                            [--from N] [--to N] [--table TABLE] [--json] DATA WORD\n"
+    "       tabrix-cli relsearch ... --fill IN OUT --hit K [--codepage N] [--layout keep|rewrite]\n"
+    "                            [--overwrite] [--force] DATA WORD\n",
 };
 
 int relsearch(const Args& args)
@@ -127,69 +99,65 @@ int relsearch(const Args& args)
     TableDocument document;
     std::vector<std::string> operands;
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--little-endian" || arg == "--big-endian") {
-            if (littleEndian && *littleEndian != (arg == "--little-endian"))
-                return fail(std::string("give --little-endian or --big-endian, not both\n") + kUsage);
-            littleEndian = arg == "--little-endian";
-        } else if (arg == "--json") {
-            json = true;
-        } else if (arg == "--overwrite") {
-            overwrite = true;
-        } else if (arg == "--force") {
-            force = true;
-        } else if (arg == "--fill") {
-            if (i + 2 >= args.size())
-                return fail(std::string("--fill takes IN and OUT\n") + kUsage);
-            fill = std::pair(args[i + 1], args[i + 2]);
-            i += 2;
-        } else if (arg == "--order" || arg == "--width" || arg == "--from" || arg == "--to" || arg == "--table"
-                   || arg == "--from-codepage" || arg == "--hit" || arg == "--codepage" || arg == "--layout") {
-            if (i + 1 >= args.size())
-                return fail("missing value after " + arg + "\n" + kUsage);
-            const std::string& value = args[++i];
-            if (arg == "--order") {
-                orderName = value;
-            } else if (arg == "--width") {
-                if (value != "8" && value != "16" && value != "both")
-                    return fail("--width takes 8, 16 or both, not '" + value + "'");
-                width = value;
-            } else if (arg == "--from" || arg == "--to" || arg == "--hit") {
-                const std::optional<std::uint64_t> number = parseByteCount(value);
-                if (!number || (arg == "--hit" && *number == 0))
-                    return fail(arg + (arg == "--hit" ? " takes a hit's number, from 1" : " takes a byte offset")
-                                + ", not '" + value + "'");
-                (arg == "--from" ? options.from : arg == "--to" ? options.to : hitNumber.emplace()) = *number;
-            } else if (arg == "--table") {
-                table = value;
-            } else if (arg == "--layout") {
-                if (!parseLayout(value, document.options()))
-                    return fail("--layout takes keep or rewrite, not '" + value + "'");
-            } else {
-                std::uint16_t number = 0;
-                if (!parseCodePageArgument(value, number) || !canConvert(number))
-                    return fail("unknown code page '" + value + "'");
-                (arg == "--codepage" ? codePage.emplace() : fromCodePage) = number;
-            }
-        } else if (arg.starts_with("--")) {
-            return fail("unknown option " + arg + "\n" + kUsage);
-        } else {
-            operands.push_back(arg);
-        }
-    }
+    CommandLine line(relsearchHelp);
+    line.option("--order", "latin|ORDER",
+                "latin (A-Z, a-z, 0-9 each at its own base; the default), an order file (its characters in order), "
+                "or a shipped order: hiragana, katakana, hiragana-full, katakana-full",
+                orderName);
+    line.option("--width", "8|16|both", "the values' width (default 8); both: 8 and 16 bits",
+                [&](const std::string& value) {
+                    if (value != "8" && value != "16" && value != "both")
+                        throw ArgumentError{"--width takes 8, 16 or both, not '" + value + "'"};
+                    width = value;
+                });
+    const auto byteOrder = [&](bool little) {
+        if (littleEndian && *littleEndian != little)
+            throw ArgumentError{"give --little-endian or --big-endian, not both", true};
+        littleEndian = little;
+    };
+    line.flag("--little-endian", "16-bit values with the low byte first (with neither, both orders)",
+              [&] { byteOrder(true); });
+    line.flag("--big-endian", "16-bit values with the high byte first", [&] { byteOrder(false); });
+    line.option("--from", "N", "search from byte N on (decimal, or hexadecimal after 0x)",
+                [&](const std::string& value) { options.from = byteOffset("--from", value); });
+    line.option("--to", "N", "search the bytes before byte N",
+                [&](const std::string& value) { options.to = byteOffset("--to", value); });
+    line.option("--table", "TABLE", "read the preview with this table where the hit's letters do not reach", table);
+    line.option("--from-codepage", "N", "read TABLE (or IN) in code page N instead of detecting it",
+                [&](const std::string& value) { fromCodePage = convertibleCodePage(value); });
+    line.flag("--json", "print {\"hits\": [...]}, hits in offset order", json);
+    line.option(
+        "--fill", "IN OUT", "write the letters of a hit into table IN and save OUT",
+        [&](const std::string& in, const std::string& out) { fill = std::pair(in, out); },
+        {"--fill takes IN and OUT", true});
+    line.option("--hit", "K", "with --fill: the hit, counted from 1 as listed", [&](const std::string& value) {
+        const std::optional<std::uint64_t> number = parseByteCount(value);
+        if (!number || *number == 0)
+            throw ArgumentError{"--hit takes a hit's number, from 1, not '" + value + "'"};
+        hitNumber = *number;
+    });
+    line.option("--codepage", "N", "with --fill: write OUT in code page N (default: the one IN was read in)",
+                [&](const std::string& value) { codePage = convertibleCodePage(value); });
+    line.option("--layout", "keep|rewrite", "with --fill: keep IN's layout or write every line anew (default keep)",
+                [&](const std::string& value) { setLayout(value, document.options()); });
+    line.flag("--overwrite", "with --fill: replace cells that hold other texts (otherwise they are listed, exit 4)",
+              overwrite);
+    line.flag("--force", "with --fill: write characters that code page N cannot hold as \"?\"", force);
+    line.operands(operands);
+    if (const std::optional<int> status = line.parse(args))
+        return *status;
     if (operands.size() != 2)
-        return fail(std::string("expected DATA and WORD\n") + kUsage);
+        return line.failWithUsage("expected DATA and WORD");
     if (options.to < options.from)
-        return fail("--to lies before --from");
+        return line.fail("--to lies before --from");
     if (fill.has_value() != hitNumber.has_value())
-        return fail(std::string("--fill and --hit go together\n") + kUsage);
+        return line.failWithUsage("--fill and --hit go together");
     if (!fill && (codePage || overwrite || force))
-        return fail(std::string("--codepage, --overwrite and --force go with --fill\n") + kUsage);
+        return line.failWithUsage("--codepage, --overwrite and --force go with --fill");
     if (fill && !table.empty())
-        return fail("with --fill, IN is the table; leave out --table");
+        return line.fail("with --fill, IN is the table; leave out --table");
     if (width == "8" && littleEndian)
-        return fail("a byte order goes with --width 16 or both");
+        return line.fail("a byte order goes with --width 16 or both");
     options.encodings.clear();
     if (width != "16")
         options.encodings.push_back({8, false});
@@ -203,19 +171,19 @@ int relsearch(const Args& args)
     std::string error;
     CharacterOrder order;
     if (!loadOrder(orderName, order, error))
-        return fail(error);
+        return line.fail(error);
     RelativeWord word;
     if (!parseRelativeWord(fromUtf8(operands[1]), order, word, &error))
-        return fail(error);
+        return line.fail(error);
     MappedFile data;
     if (!data.open(operands[0], &error))
-        return fail(error);
+        return line.fail(error);
     if (fill) {
         if (!readTable("relsearch", fill->first, {fromCodePage, false}, document, error))
-            return fail(error);
+            return line.fail(error);
     } else if (!table.empty()) {
         if (!document.open(table, {fromCodePage, false}, &error))
-            return fail(error);
+            return line.fail(error);
     }
 
     std::vector<RelativeHit> hits;
@@ -234,7 +202,7 @@ int relsearch(const Args& args)
         const RelativeHit& hit = hits[*hitNumber - 1];
         const HitFillOutcome outcome = FillTableFromHit(document, impliedLetters(hit, order), overwrite);
         if (outcome.refusal)
-            return fail(toUtf8(outcome.refusal->text()));
+            return line.fail(toUtf8(outcome.refusal->text()));
         if (!outcome.conflicts.empty() && !overwrite) {
             for (const FillConflict& conflict : outcome.conflicts)
                 std::cerr << toUtf8(conflict.code) << ": holds \"" << toUtf8(conflict.has) << "\", the hit gives \""

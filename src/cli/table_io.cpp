@@ -1,5 +1,6 @@
 #include "cli/table_io.h"
 
+#include "cli/options.h"
 #include "text/utf.h"
 
 #include <iostream>
@@ -7,12 +8,19 @@
 
 namespace tabrix::cli {
 
-bool parseLayout(const std::string& value, TableOptions& options)
+void setLayout(const std::string& value, TableOptions& options)
 {
     if (value != "keep" && value != "rewrite")
-        return false;
+        throw ArgumentError{"--layout takes keep or rewrite, not '" + value + "'"};
     options.keepLayout = value == "keep";
-    return true;
+}
+
+void declareLayoutAndForce(CommandLine& line, TableOptions& options, bool& force)
+{
+    line.option("--layout", "keep|rewrite",
+                "keep IN's lines, order and line breaks, or write every line anew (default keep)",
+                [&options](const std::string& value) { setLayout(value, options); });
+    line.flag("--force", "write characters that code page N cannot hold as \"?\" instead of stopping", force);
 }
 
 bool readTable(const char* command, const std::string& file, const OpenOptions& options, TableDocument& document,

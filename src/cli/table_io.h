@@ -9,8 +9,14 @@
 
 namespace tabrix::cli {
 
-// The value of --layout: keep the input's layout or write the rewriting form. False when it is neither.
-[[nodiscard]] bool parseLayout(const std::string& value, TableOptions& options);
+class CommandLine;
+
+// The value of --layout: keep the input's layout or write the rewriting form. Throws ArgumentError
+// when it is neither.
+void setLayout(const std::string& value, TableOptions& options);
+
+// --layout keep|rewrite and --force, as the commands that write a table from another take them.
+void declareLayoutAndForce(CommandLine& line, TableOptions& options, bool& force);
 
 // Opens `file` in the document (options.codePage 0 detects the code page). Lines that are not
 // entries and that the write will not keep are named in a warning on standard error, prefixed with

@@ -1,13 +1,12 @@
 #pragma once
 // The options every command that puts a table to work shares: which table, and how to read it.
 
-#include "cli/commands.h"
+#include "cli/options.h"
 #include "document/table_document.h"
 
-#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tabrix::cli {
 
@@ -16,15 +15,11 @@ struct TableSource {
     std::uint16_t fromCodePage = 0;   // 0: detect, as the editor does
     std::string table;
 
-    // Takes --little-endian, --from-codepage N or --table FILE at args[i] (advancing i past a
-    // value). Returns false when args[i] is none of them; sets *error when it is one but is wrong.
-    bool take(const Args& args, std::size_t& i, std::string& error);
+    // Declares --little-endian, --from-codepage N and, with its help, --table TABLE.
+    void declare(CommandLine& line, std::string_view tableHelp = {});
 
     // Reads the table as the editor opens it; `keepLines` receives the file's lines.
     [[nodiscard]] bool open(TableDocument& document, std::string& error, TableFile* keepLines = nullptr) const;
 };
-
-// A byte count or position: decimal, or hexadecimal after "0x".
-[[nodiscard]] std::optional<std::uint64_t> parseByteCount(const std::string& text);
 
 } // namespace tabrix::cli
