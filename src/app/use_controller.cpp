@@ -39,17 +39,12 @@ UseController::~UseController()
     m_document.removeObserver(this);
 }
 
-// An unchanged table is checked together with its file, so that the lines the reader left out are
-// listed and every finding names its line.
+// An unchanged table is checked together with its file's lines, so that the lines the reader left
+// out are listed and every finding names its line.
 std::vector<Finding> UseController::checkOpenTable() const
 {
-    if (!m_document.modified()) {
-        TableModel fromFile;
-        TableFile file;
-        if (m_document.readFileAgain(file, fromFile) && fromFile.tabCaptions() == m_table.tabCaptions())
-            return checkTable(fromFile, &file);
-    }
-    return checkTable(m_table);
+    TableFile file;
+    return m_document.fileLines(file) ? checkTable(m_table, &file) : checkTable(m_table);
 }
 
 void UseController::CheckTableClick()

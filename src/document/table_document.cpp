@@ -87,11 +87,14 @@ void TableDocument::take(TableFile& file, const std::filesystem::path& fileName,
     m_readCodePageFoundBy = file.codePageFoundBy;
     m_undefinedBytes = file.undefinedBytes;
     m_fileStamp = stamp;
+    m_fileCodePage = file.codePage;
+    m_readFirstLine = file.firstLineNumber;
     m_layout.start(file.lines, file.head, file.codePage, stamp.size);
     const std::vector<std::size_t> ignored = ReadTableLines(m_table, file.lines, &m_layout);
     m_layout.finish(m_table);
     if (file.lines.empty())
         m_layout.clear();   // an empty file has no layout to keep: it is written as a new table is
+    m_layoutIsFile = !m_layout.empty();
     m_ignoredLines.reserve(ignored.size());
     for (const std::size_t index : ignored) {
         m_ignoredLines.push_back(file.lineNumber(index));
@@ -127,6 +130,9 @@ void TableDocument::buildTable(const std::function<void(TableModel&)>& build)
 void TableDocument::clearFileFacts()
 {
     m_readCodePage = 0;
+    m_fileCodePage = 0;
+    m_layoutIsFile = false;
+    m_readFirstLine.reset();
     m_readCodePageFoundBy.reset();
     m_ignoredLines.clear();
     m_linesCutOff = 0;
@@ -157,6 +163,9 @@ SaveOutcome TableDocument::save(const std::filesystem::path& fileName, std::uint
         // The next save maps to the file as now written.
         if (layout)
             m_layout = std::move(next);
+        m_layoutIsFile = layout;
+        m_fileCodePage = codePage;
+        m_readFirstLine.reset();
         const std::u16string saved = std::filesystem::absolute(fileName).lexically_normal().u16string();
         // The file written holds none of the lines the reader left out.
         if (saved == m_ignoredLinesFile && !layout) {
@@ -204,14 +213,18 @@ std::string TableDocument::fileBytes(std::uint16_t codePage) const
     return keepsLayout() ? m_layout.bytes(m_table, codePage, nullptr) : TableFileBytes(m_table, codePage);
 }
 
-bool TableDocument::readFileAgain(TableFile& file, TableModel& table) const
+bool TableDocument::fileLines(TableFile& file) const
 {
-    if (m_table.TableFileName.empty() || m_readCodePage == 0)
+    if (modified() || m_table.TableFileName.empty() || m_fileCodePage == 0)
         return false;
-    if (!ReadTableFile(std::filesystem::path(m_table.TableFileName), m_readCodePage, file, nullptr))
-        return false;
-    table.options = m_table.options;
-    (void)ReadTableLines(table, file.lines);
+    // An unchanged table written as its file was (with its layout) or as the last rewriting save
+    // wrote it gives the file's bytes again.
+    const std::string bytes =
+        m_layoutIsFile ? m_layout.bytes(m_table, m_fileCodePage, nullptr) : TableFileBytes(m_table, m_fileCodePage);
+    DecodeTableFile(bytes, m_fileCodePage, file);
+    // A save may write the mark or identifier line otherwise than the file read has it.
+    if (m_readFirstLine)
+        file.firstLineNumber = *m_readFirstLine;
     return true;
 }
 

@@ -109,9 +109,10 @@ public: // the file
     // Saved: the table's file is now that one and the table counts as saved.
     [[nodiscard]] SaveOutcome save(const std::filesystem::path& fileName, std::uint16_t codePage, bool closing,
                                    const ConfirmLostCharacters& confirm, std::string* error = nullptr);
-    // The file's lines as they are on disk now, read as the table was; false when the table has
-    // no file or it cannot be read.
-    [[nodiscard]] bool readFileAgain(TableFile& file, TableModel& table) const;
+    // The lines of the table's file as the open table stands for them, numbered as in the file,
+    // for a check that names lines: from the table and the file's layout, not from the disk.
+    // False when the table has changed since it was read or saved, or has no file.
+    [[nodiscard]] bool fileLines(TableFile& file) const;
 
 public: // view state and options: no step, not a change of the file
     void setCurrentTab(int tab) { m_table.setCurrentTab(tab); }
@@ -193,6 +194,10 @@ private:
     TableModel m_table;
     EditHistory m_history;
     std::uint16_t m_readCodePage = 0;
+    std::uint16_t m_fileCodePage = 0;   // the code page of the file as last read or written
+    bool m_layoutIsFile = false;        // m_layout is the file's as last read or written
+    // The file's first line after its mark or identifier line, until a save writes the file anew.
+    std::optional<int> m_readFirstLine;
     std::optional<CodePageFoundBy> m_readCodePageFoundBy;
     std::vector<int> m_ignoredLines;
     std::size_t m_linesCutOff = 0;   // of the ignored lines, those after a NUL

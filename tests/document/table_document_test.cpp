@@ -203,6 +203,37 @@ TEST_F(TableDocumentTest, ListsTheLinesItKeepsByTheirNumbersInTheFile)
     EXPECT_TRUE(document.keptLines().empty());
 }
 
+// A check names the lines of the file the open table came from, as the table stands for them: not
+// the disk's, which another program may have changed, and in the code page last written.
+TEST_F(TableDocumentTest, GivesTheFileLinesFromTheTableWhileItIsUnchanged)
+{
+    const fs::path file = write("t.tbl", "cp1251\r\n# note\r\n41=\xC6\r\n41 = B\r\n");
+    TableDocument document;
+    ASSERT_TRUE(document.open(file, {}));
+    write("t.tbl", "41=Z\n");
+    const auto lines = [&] {
+        TableFile read;
+        std::vector<std::pair<int, std::u16string>> out;
+        if (document.fileLines(read)) {
+            for (std::size_t i = 0; i < read.lines.size(); ++i)
+                out.emplace_back(read.lineNumber(i), std::u16string(read.lines[i]));
+        }
+        return out;
+    };
+    using Lines = std::vector<std::pair<int, std::u16string>>;
+    const Lines asRead{{2, u"# note"}, {3, u"41=\u0416"}, {4, u"41 = B"}};
+    EXPECT_EQ(lines(), asRead);
+    EditCell(document, 0, 0x42, u"B");
+    EXPECT_EQ(lines(), Lines{});   // changed: the table no longer stands for the file
+    (void)document.undo();
+    EXPECT_EQ(lines(), asRead);
+    ASSERT_EQ(document.save(file, 65001, false, {}), SaveOutcome::Saved);
+    EXPECT_EQ(lines(), (Lines{{1, u"# note"}, {2, u"41=\u0416"}, {3, u"41 = B"}}));
+    document.options().keepLayout = false;
+    ASSERT_EQ(document.save(file, 65001, false, {}), SaveOutcome::Saved);
+    EXPECT_EQ(lines(), (Lines{{1, u"41=\u0416"}}));
+}
+
 TEST_F(TableDocumentTest, CountsTheBytesItsCodePageDoesNotDefineUntilASaveWritesThemAnew)
 {
     const struct {
