@@ -5,18 +5,17 @@
 #include <QInputDialog>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace tabrix {
 
 std::uint16_t chooseDefaultCodePage(WindowDialogs& dialogs, QWidget* parent, const TCodePageList& catalogue,
                                     std::uint16_t current)
 {
     QStringList names;
-    int selected = 0;
-    for (const TCodePageInfo& info : catalogue) {
-        if (info.CodePage == current)
-            selected = static_cast<int>(names.size());
+    for (const TCodePageInfo& info : catalogue)
         names << QString::fromStdU16String(info.CodePageName);
-    }
+    const int selected = std::max(0, codePageIndex(catalogue, current));
     QInputDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("DefaultCodePageDialog"));
     dialog.setWindowTitle(QStringLiteral("Default Code Page"));
