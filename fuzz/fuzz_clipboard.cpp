@@ -72,8 +72,9 @@ void expectCopiedBack(const GridSelection& selection, const TGrid& block, int fo
             return;
         // One cell selected: the record lays the cells out from the anchor, the first copied cell.
         target = GridSelection();
-        target.LSC = static_cast<int>(std::find(selection.RealSelected.begin(), selection.RealSelected.end(), true)
-                                      - selection.RealSelected.begin());
+        target.LSC = 0;
+        while (target.LSC < kGridCells && !selection.RealSelected.test(static_cast<std::size_t>(target.LSC)))
+            ++target.LSC;
         target.setRealSelected(target.LSC, true);
         PasteWithPositions(target, pasted, copied.text, copied.record);
     } else {

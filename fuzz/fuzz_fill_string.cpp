@@ -19,7 +19,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -116,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Fill from cell 00 with nothing selected, as a click on the first cell and Fill would.
     TGrid block;
-    std::array<bool, 256> selected{};
+    CellSet selected;
     int anchor = 0;
     const FillOutcome outcome = FillFromText({selected, anchor, 0}, block, u"", std::u16string(1, u'0' + count), text);
     // The cells as the text cut into pieces of `count` characters, at most 255 characters in all.
