@@ -285,7 +285,7 @@ void ClipboardController::buildFieldMenus(QWidget* window)
 
 void ClipboardController::serveField(QWidget* field, std::optional<PasteFilter> filter, FieldMenu menu)
 {
-    m_keys->watch(field);   // a combo box hands keys to its edit part itself
+    m_keys->watch(field);
     if (filter)
         m_filters.insert(field, *filter);
     if (menu == FieldMenu::None)

@@ -51,19 +51,19 @@ HistoryController::HistoryController(TableDocument& document, WindowMessages& me
     , m_grid(grid)
     , m_tabs(tabs)
 {
-    const auto action = [this](const char* text, QKeySequence key, void (HistoryController::*run)()) {
+    const auto action = [this](const char* text, QList<QKeySequence> keys, void (HistoryController::*run)()) {
         auto* item = new QAction(QString::fromLatin1(text), this);
-        item->setShortcut(key);
+        item->setShortcuts(keys);
         connect(item, &QAction::triggered, this, run);
         return item;
     };
-    UndoItem = action("Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), &HistoryController::UndoClick);
-    RedoItem = action("Redo", QKeySequence(Qt::CTRL | Qt::Key_Y), &HistoryController::RedoClick);
-    RedoItem->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    FindItem = action("Find...", QKeySequence(Qt::CTRL | Qt::Key_F), &HistoryController::FindClick);
-    FindNextItem = action("Find Next", QKeySequence(Qt::Key_F3), &HistoryController::FindNextClick);
-    FindPreviousItem = action("Find Previous", QKeySequence(Qt::SHIFT | Qt::Key_F3), &HistoryController::FindPreviousClick);
-    GoToCodeItem = action("Go to Code...", QKeySequence(Qt::CTRL | Qt::Key_G), &HistoryController::GoToCodeClick);
+    UndoItem = action("Undo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &HistoryController::UndoClick);
+    RedoItem = action("Redo", {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                      &HistoryController::RedoClick);
+    FindItem = action("Find...", {QKeySequence(Qt::CTRL | Qt::Key_F)}, &HistoryController::FindClick);
+    FindNextItem = action("Find Next", {QKeySequence(Qt::Key_F3)}, &HistoryController::FindNextClick);
+    FindPreviousItem = action("Find Previous", {QKeySequence(Qt::SHIFT | Qt::Key_F3)}, &HistoryController::FindPreviousClick);
+    GoToCodeItem = action("Go to Code...", {QKeySequence(Qt::CTRL | Qt::Key_G)}, &HistoryController::GoToCodeClick);
     // The menu names the step; the tool button keeps one short name, the step in its tool tip.
     UndoItem->setIconText(QStringLiteral("Undo"));
     RedoItem->setIconText(QStringLiteral("Redo"));

@@ -355,7 +355,7 @@ void TMainForm::connectParts()
     for (QWidget* field : {m_tabs->Memookon, m_tabs->Memorazr})
         m_clipboard->serveField(field, PasteFilter::Hexadecimal, Menu::Edit);
     m_clipboard->serveField(m_tabs->OtherMemo, text, Menu::ExtraList);
-    m_clipboard->serveField(m_tabs->SelectTab, text, Menu::None);
+    m_clipboard->serveField(m_tabs->SelectTab, text, Menu::None);   // the combo box hands keys to its edit part
 
     connect(m_tabs, &TabsController::tabShown, this, [this](bool block) {
         m_fill->FillButton->setEnabled(block);
