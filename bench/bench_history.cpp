@@ -5,7 +5,7 @@
 //   BM_UndoDeleteAll       32,768 one-cell blocks, and its undo: both follow the tabs, not the cells
 //   BM_FindFullTable       every cell of 32,768 full blocks searched, contains or whole cell
 
-#include "commands/edit_history.h"
+#include "document/edit_history.h"
 #include "commands/table_search.h"
 #include "document/hex.h"
 #include "memory.h"

@@ -4,7 +4,7 @@
 
 #include "app/tab_row.h"
 #include "bench_window.h"
-#include "commands/tab_commands.h"
+#include "document/tab_commands.h"
 
 #include <benchmark/benchmark.h>
 

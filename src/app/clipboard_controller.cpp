@@ -11,7 +11,6 @@
 #include "commands/ui/field_keys.h"
 #include "document/table_document.h"
 #include "grid/ui/grid_edit.h"
-#include "grid/ui/grid_image.h"
 #include "text/line_list.h"
 
 #include <QAction>
@@ -89,26 +88,23 @@ void replaceMemoText(QPlainTextEdit* memo, const QString& text)
 
 } // namespace
 
-ClipboardController::ClipboardController(TableDocument& document, GridController& grid, FillController& fill,
-                                         QWidget* window)
+ClipboardController::ClipboardController(TableDocument& document, GridController& grid, QMenu* cellMenu,
+                                         QAction* codePageFill, QWidget* window)
     : QObject(window)
     , m_document(document)
     , m_grid(grid)
-    , m_fill(fill)
 {
-    buildGridMenu();
+    buildCellMenu(cellMenu, codePageFill);
     buildKeyForms();
     buildEditMenu();
     buildFieldMenus(window);
-    connect(&m_fill, &FillController::pasteRequested, this, &ClipboardController::PasteClick);
 }
 
-void ClipboardController::buildGridMenu()
+void ClipboardController::buildCellMenu(QMenu* popup, QAction* codePageFill)
 {
-    QMenu* popup = m_grid.GridImage->GridPopup;
     ExtractButton = popup->addAction(QStringLiteral("Extract To String"));
     popup->addSeparator();
-    popup->addAction(m_fill.CodePageFill);
+    popup->addAction(codePageFill);
     popup->addSeparator();
     const auto form = [popup](const char* caption, QAction*& cut, QAction*& copy, QAction*& paste) {
         QMenu* sub = popup->addMenu(QString::fromUtf8(caption));
@@ -136,10 +132,8 @@ void ClipboardController::buildGridMenu()
     connect(NewClearButton, &QAction::triggered, this, &ClipboardController::NewClearButtonClick);
     // The grid's keys work while the grid or its in-place editor has the focus; elsewhere the
     // same keys belong to the focused field.
-    for (QAction* action : gridClipboardActions()) {
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        m_grid.GridImage->addAction(action);
-    }
+    const auto keys = gridClipboardActions();
+    m_grid.addGridActions(QList<QAction*>(keys.begin(), keys.end()));
 }
 
 void ClipboardController::buildKeyForms()
@@ -189,25 +183,24 @@ void ClipboardController::buildEditMenu()
     CopyItem = new QAction(QStringLiteral("Copy"), this);
     PasteItem = new QAction(QStringLiteral("Paste"), this);
     const auto ctrlForm = [this] { return chosenForm(MenuAsLinesCtrl, MenuWithPositionsCtrl); };
-    QWidget* grid = m_grid.GridImage;
-    connect(CutItem, &QAction::triggered, this, [this, ctrlForm, grid] {
+    connect(CutItem, &QAction::triggered, this, [this, ctrlForm] {
         if (QWidget* field = QApplication::focusWidget(); asMemo(field))
             asMemo(field)->cut();
         else if (QLineEdit* edit = asLineEdit(field))
             edit->cut();
-        else if (field == grid)
+        else if (m_grid.isGrid(field))
             cutCells(ctrlForm());
     });
-    connect(CopyItem, &QAction::triggered, this, [this, ctrlForm, grid] {
+    connect(CopyItem, &QAction::triggered, this, [this, ctrlForm] {
         if (QWidget* field = QApplication::focusWidget(); asMemo(field))
             asMemo(field)->copy();
         else if (QLineEdit* edit = asLineEdit(field))
             edit->copy();
-        else if (field == grid)
+        else if (m_grid.isGrid(field))
             copyCells(ctrlForm());
     });
-    connect(PasteItem, &QAction::triggered, this, [this, ctrlForm, grid] {
-        if (QApplication::focusWidget() == grid)
+    connect(PasteItem, &QAction::triggered, this, [this, ctrlForm] {
+        if (m_grid.isGrid(QApplication::focusWidget()))
             pasteCells(ctrlForm());
         else
             PasteClick(QApplication::focusWidget());
@@ -222,9 +215,7 @@ void ClipboardController::buildEditMenu()
             m_selectionWatch = connect(edit, &QLineEdit::selectionChanged, this, &ClipboardController::EditPaste1Update);
         EditPaste1Update();
     });
-    for (auto gesture : {&TGridImage::OnMouseDown, &TGridImage::OnMouseMove, &TGridImage::OnMouseUp,
-                         &TGridImage::OnKeySelect})
-        connect(m_grid.GridImage, gesture, this, &ClipboardController::EditPaste1Update);
+    connect(&m_grid, &GridController::selectionGesture, this, &ClipboardController::EditPaste1Update);
     EditPaste1Update();
 }
 
@@ -331,13 +322,11 @@ void ClipboardController::AssignClipboardShortcuts()
 
 void ClipboardController::copyCells(ClipboardForm form)
 {
-    if (m_grid.GridImage->Editing()) {
-        m_grid.GridImage->GridEdit()->copy();
+    if (m_grid.editorTakes(GridController::EditorCommand::Copy))
         return;
-    }
     const TGrid empty;
     const TGrid& cells = m_grid.shownGrid() >= 0 ? m_document.table().grid(m_grid.shownGrid()) : empty;
-    const GridSelection& selected = m_grid.GridImage->selection();
+    const GridSelection& selected = m_grid.selection();
     QClipboard& clipboard = *QApplication::clipboard();
     switch (form) {
     case ClipboardForm::AsArray:
@@ -354,20 +343,16 @@ void ClipboardController::copyCells(ClipboardForm form)
 
 void ClipboardController::cutCells(ClipboardForm form)
 {
-    if (m_grid.GridImage->Editing()) {
-        m_grid.GridImage->GridEdit()->cut();
+    if (m_grid.editorTakes(GridController::EditorCommand::Cut))
         return;
-    }
     copyCells(form);
     clearCells(u"Cut");
 }
 
 void ClipboardController::pasteCells(ClipboardForm form)
 {
-    if (m_grid.GridImage->Editing()) {
-        m_grid.GridImage->GridEdit()->paste();
+    if (m_grid.editorTakes(GridController::EditorCommand::Paste))
         return;
-    }
     const int grid = m_grid.shownGrid();
     if (grid < 0)
         return;
@@ -377,11 +362,11 @@ void ClipboardController::pasteCells(ClipboardForm form)
         const std::optional<QByteArray> record = clipboardCellsRecord(clipboard);
         if (!record)
             return;
-        PasteCells(m_document, m_grid.GridImage->selection(), grid, form, text,
+        PasteCells(m_document, m_grid.selection(), grid, form, text,
                    std::span(reinterpret_cast<const std::uint8_t*>(record->constData()),
                              static_cast<std::size_t>(record->size())));
     } else {
-        PasteCells(m_document, m_grid.GridImage->selection(), grid, form, text);
+        PasteCells(m_document, m_grid.selection(), grid, form, text);
     }
     m_grid.finishCellCommand();
 }
@@ -403,21 +388,19 @@ void ClipboardController::NewClearButtonClick()
 
 void ClipboardController::clearCells(std::u16string_view step)
 {
-    if (m_grid.GridImage->Editing()) {
-        m_grid.GridImage->GridEdit()->del();
+    if (m_grid.editorTakes(GridController::EditorCommand::Delete))
         return;
-    }
-    ClearCells(m_document, m_grid.GridImage->selection(), m_grid.shownGrid(), step);
+    ClearCells(m_document, m_grid.selection(), m_grid.shownGrid(), step);
     m_grid.finishCellCommand();
 }
 
 void ClipboardController::ExtractButtonClick()
 {
     if (const int grid = m_grid.shownGrid(); grid >= 0)
-        m_fill.FillEdit->setText(
-            QString::fromStdU16String(SelectedCellsAsArray(m_document.table().grid(grid), m_grid.GridImage->selection().RealSelected)));
+        emit fillTextExtracted(
+            QString::fromStdU16String(SelectedCellsAsArray(m_document.table().grid(grid), m_grid.selection().RealSelected)));
     else
-        m_fill.FillEdit->clear();
+        emit fillTextExtracted(QString());
 }
 
 void ClipboardController::GridPopupPopup()
@@ -449,9 +432,9 @@ void ClipboardController::PasteClick(QWidget* field)
 void ClipboardController::EditPaste1Update()
 {
     QWidget* focus = QApplication::focusWidget();
-    const bool grid = focus == m_grid.GridImage && m_grid.shownGrid() >= 0;
+    const bool grid = m_grid.isGrid(focus) && m_grid.shownGrid() >= 0;
     const FieldSelection selection = grid ? FieldSelection{true, true} : selectionIn(focus);
-    const bool cells = !grid || m_grid.GridImage->GetSelectionState() != TVesperGridState::gsNone;
+    const bool cells = !grid || m_grid.hasSelection();
     CutItem->setEnabled(selection.cut && cells);
     CopyItem->setEnabled(selection.copy && cells);
     PasteItem->setEnabled(isTextField(focus) || grid);

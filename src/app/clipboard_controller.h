@@ -23,7 +23,6 @@ class QWidget;
 namespace tabrix {
 
 class FieldKeys;
-class FillController;
 class GridController;
 class TableDocument;
 struct Settings;
@@ -32,7 +31,10 @@ class ClipboardController : public QObject {
     Q_OBJECT
 
 public:
-    ClipboardController(TableDocument& document, GridController& grid, FillController& fill, QWidget* window);
+    // `cellMenu` is the grid's context menu, which the transfer commands fill, with the code page
+    // fill among them.
+    ClipboardController(TableDocument& document, GridController& grid, QMenu* cellMenu, QAction* codePageFill,
+                        QWidget* window);
 
     // The context menu a text field gets.
     enum class FieldMenu { None, Edit, ExtraList };
@@ -64,6 +66,10 @@ public slots:
     void N22Click();
     void N33Click();
     void N34Click();
+
+signals:
+    // "Extract To String": the selected cells' texts for the fill string.
+    void fillTextExtracted(const QString& text);
 
 public: // controls
     // the Edit menu
@@ -105,7 +111,7 @@ public: // controls
     QAction* N34 = nullptr;   // "Clear"
 
 private:
-    void buildGridMenu();
+    void buildCellMenu(QMenu* popup, QAction* codePageFill);
     void buildEditMenu();
     void buildFieldMenus(QWidget* window);
     void buildKeyForms();
@@ -117,7 +123,6 @@ private:
 
     TableDocument& m_document;
     GridController& m_grid;
-    FillController& m_fill;
     FieldKeys* m_keys = nullptr;
     QActionGroup* m_insKeysGroup = nullptr;
     QActionGroup* m_ctrlKeysGroup = nullptr;

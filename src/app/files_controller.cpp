@@ -10,7 +10,6 @@
 #include "app/window_dialogs.h"
 #include "app/window_messages.h"
 #include "document/table_document.h"
-#include "grid/ui/grid_image.h"
 #include "text/cp_string_list.h"
 #include "use/byte_order.h"
 
@@ -31,6 +30,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 namespace tabrix {
 
@@ -192,10 +192,18 @@ void FilesController::buildOptions()
         item->setCheckable(true);
         return item;
     };
+    // The items change the document's options; they show them as the document tells (optionsChanged).
+    const auto setOption = [this](auto change) {
+        TableOptions options = m_document.options();
+        change(options);
+        m_document.setOptions(options);
+    };
     N14 = option("Use Selected Code Page");
-    connect(N14, &QAction::toggled, this, [this](bool on) { m_document.options().useSelectedCodePage = on; });
+    connect(N14, &QAction::toggled, this,
+            [setOption](bool on) { setOption([on](TableOptions& o) { o.useSelectedCodePage = on; }); });
     LittleEndian1 = option("Code Format - Little-endian");
-    connect(LittleEndian1, &QAction::toggled, this, [this](bool on) { m_document.options().littleEndian = on; });
+    connect(LittleEndian1, &QAction::toggled, this,
+            [setOption](bool on) { setOption([on](TableOptions& o) { o.littleEndian = on; }); });
     DefaultCodePageItem = new QAction(QStringLiteral("Default Code Page..."), this);
     connect(DefaultCodePageItem, &QAction::triggered, this, [this] {
         if (const std::uint16_t chosen = chooseDefaultCodePage(m_messages.dialogs(), m_messages.window(), m_codePages,
@@ -208,19 +216,37 @@ void FilesController::buildOptions()
     N13 = option("Never");
     for (QAction* item : {N11, N12, N13})
         m_writeCodePageGroup->addAction(item);
-    N12->setChecked(true);
-    connect(m_writeCodePageGroup, &QActionGroup::triggered, this, [this](QAction* chosen) {
-        m_document.options().writeCodePage = chosen == N11 ? WriteCodePage::Always
-                                           : chosen == N13 ? WriteCodePage::Never : WriteCodePage::IfLexmoraCodes;
+    connect(m_writeCodePageGroup, &QActionGroup::triggered, this, [this, setOption](QAction* chosen) {
+        const WriteCodePage when = chosen == N11 ? WriteCodePage::Always
+                                 : chosen == N13 ? WriteCodePage::Never : WriteCodePage::IfLexmoraCodes;
+        setOption([when](TableOptions& o) { o.writeCodePage = when; });
     });
     KeepLayoutItem = option("Keep the File's Layout");
-    KeepLayoutItem->setChecked(true);
     KeepLayoutItem->setToolTip(QStringLiteral("Save keeps the file's lines, their order and line breaks, and the "
                                               "lines that are not table entries; only what changed is written anew"));
-    connect(KeepLayoutItem, &QAction::toggled, this, [this](bool on) {
-        m_document.options().keepLayout = on;
+    connect(KeepLayoutItem, &QAction::toggled, this,
+            [setOption](bool on) { setOption([on](TableOptions& o) { o.keepLayout = on; }); });
+    mirrorOptions();
+}
+
+void FilesController::optionsChanged()
+{
+    mirrorOptions();
+    // Only with the layout kept does Save keep the lines that are not entries: the notes say it anew.
+    if (std::exchange(m_keepLayoutShown, m_document.options().keepLayout) != m_document.options().keepLayout)
         showFileFacts();
-    });
+}
+
+void FilesController::mirrorOptions()
+{
+    const TableOptions& options = m_document.options();
+    for (const auto& [item, on] : {std::pair{N14, options.useSelectedCodePage}, std::pair{LittleEndian1, options.littleEndian},
+                                   std::pair{KeepLayoutItem, options.keepLayout}}) {
+        const QSignalBlocker quiet(item);
+        item->setChecked(on);
+    }
+    (options.writeCodePage == WriteCodePage::Always  ? N11
+     : options.writeCodePage == WriteCodePage::Never ? N13 : N12)->setChecked(true);
 }
 
 void FilesController::buildStatusNotes()
@@ -247,25 +273,25 @@ void FilesController::buildStatusNotes()
 
 void FilesController::applySettings(const Settings& settings)
 {
-    N14->setChecked(settings.OpenWithChoseCodepage);
-    (settings.WriteInfoAboutCodepage == WriteCodePage::Always  ? N11
-     : settings.WriteInfoAboutCodepage == WriteCodePage::Never ? N13 : N12)->setChecked(true);
-    m_document.options().writeCodePage = settings.WriteInfoAboutCodepage;
-    LittleEndian1->setChecked(settings.LittleEndian);
+    TableOptions options = m_document.options();
+    options.useSelectedCodePage = settings.OpenWithChoseCodepage;
+    options.writeCodePage = settings.WriteInfoAboutCodepage;
+    options.littleEndian = settings.LittleEndian;
+    options.keepLayout = settings.KeepLayout;
+    m_document.setOptions(options);
     TCPStringList::SetDefaultCodePage(settings.DefaultCodePage);
-    KeepLayoutItem->setChecked(settings.KeepLayout);
     m_recentTables = settings.recentTables;
     updateRecentTablesMenu();
 }
 
 void FilesController::collectSettings(Settings& settings) const
 {
-    settings.OpenWithChoseCodepage = N14->isChecked();
-    settings.WriteInfoAboutCodepage = N11->isChecked() ? WriteCodePage::Always
-                                    : N13->isChecked() ? WriteCodePage::Never : WriteCodePage::IfLexmoraCodes;
-    settings.LittleEndian = LittleEndian1->isChecked();
+    const TableOptions& options = m_document.options();
+    settings.OpenWithChoseCodepage = options.useSelectedCodePage;
+    settings.WriteInfoAboutCodepage = options.writeCodePage;
+    settings.LittleEndian = options.littleEndian;
     settings.DefaultCodePage = TCPStringList::DefaultCodePage();
-    settings.KeepLayout = KeepLayoutItem->isChecked();
+    settings.KeepLayout = options.keepLayout;
     settings.recentTables = m_recentTables;
 }
 
@@ -446,7 +472,7 @@ void FilesController::showOpenedTable()
     OpeningNote->showOpened(m_document.readCodePage(), m_document.readCodePageFoundBy(),
                                 byteOrderBlocks(m_table), m_table.options.littleEndian);
     m_tabs.ShowActiveTab(true);
-    m_grid.UpdateCellInfo(m_grid.GridImage->CSC());
+    m_grid.UpdateCellInfo(m_grid.currentCell());
     rememberTable(QString::fromStdU16String(m_table.TableFileName));
 }
 
@@ -534,7 +560,7 @@ void FilesController::FileNewItemClick()
     m_document.newTable();
     showFileFacts();
     OpeningNote->clear();
-    m_grid.TextValueLabel->hide();
+    m_grid.UpdateCellInfo(-1);
     m_tabs.ShowActiveTab(true);
 }
 

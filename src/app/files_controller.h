@@ -115,6 +115,8 @@ private:
     void rememberTable(const QString& fileName);
 
     void documentChanged() override;
+    void optionsChanged() override;
+    void mirrorOptions();   // the option items show the document's options
 
     TableDocument& m_document;
     const TableModel& m_table;
@@ -128,6 +130,7 @@ private:
     QPointer<KeptLinesDialog> m_keptLinesDialog;
     TableFileWatcher* m_fileWatcher = nullptr;
     FileStamp m_reloadOffered;   // the file as it was when Reload was last offered and declined
+    bool m_keepLayoutShown = true;   // "Keep the File's Layout" as the notes on the file last showed it
 };
 
 } // namespace tabrix

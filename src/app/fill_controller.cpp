@@ -188,6 +188,11 @@ void FillController::FillPopupPopup()
     mniPaste1->setEnabled(!clipboardText(*QApplication::clipboard()).isEmpty());
 }
 
+void FillController::setFillText(const QString& text)
+{
+    FillEdit->setText(text);
+}
+
 void FillController::FillFromText(const QString& emptyChar, const QString& count, const QString& source,
                                   std::u16string_view step)
 {

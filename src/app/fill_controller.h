@@ -43,6 +43,8 @@ public:
     void UpdateCodePageButton();
     // The code page of the table, 0 when the catalogue has none at its index.
     [[nodiscard]] std::uint16_t tableCodePage() const;
+    // The characters to fill the cells with ("Extract To String" puts the selected cells' texts there).
+    void setFillText(const QString& text);
 
 public slots:
     void CodePageButtonClick();

@@ -4,14 +4,17 @@
 #include "app/elided_label.h"
 #include "app/window_dialogs.h"
 #include "app/window_messages.h"
+#include "commands/ui/grid_commands.h"
 #include "document/hex.h"
 #include "document/table_document.h"
+#include "grid/ui/grid_edit.h"
 #include "grid/ui/grid_image.h"
 
 #include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStyle>
 
@@ -25,6 +28,7 @@ GridController::GridController(TableDocument& document, WindowMessages& messages
     GridImage = new TGridImage;
     GridImage->hide();
     GridImage->setDocument(&m_document);
+    m_commands = new GridCommands(*GridImage, m_document, this);
 
     CellBox = new QGroupBox(QStringLiteral("Contents of the current cell"));
     HexValueLabel = new QLabel(CellBox);
@@ -43,7 +47,8 @@ GridController::GridController(TableDocument& document, WindowMessages& messages
     const auto move = [this, window](QStyle::StandardPixmap icon, const char* hint, int direction) {
         auto* action = new QAction(window->style()->standardIcon(icon), QString::fromLatin1(hint), this);
         action->setEnabled(false);
-        connect(action, &QAction::triggered, this, [this, direction] { (void)GridImage->MoveSelectedCells(direction); });
+        connect(action, &QAction::triggered, this,
+                [this, direction] { (void)moveCells(static_cast<MoveDirection>(direction)); });
         return action;
     };
     MoveLeft = move(QStyle::SP_ArrowLeft, "Move Cells To Left", 0);
@@ -54,8 +59,10 @@ GridController::GridController(TableDocument& document, WindowMessages& messages
     // The read-out follows the keyboard as it follows the mouse.
     const auto readOut = [this] { UpdateCellInfo(GridImage->CSC()); };
     for (auto gesture : {&TGridImage::OnMouseDown, &TGridImage::OnMouseUp, &TGridImage::OnMouseMove,
-                         &TGridImage::OnKeySelect})
+                         &TGridImage::OnKeySelect}) {
         connect(GridImage, gesture, this, readOut);
+        connect(GridImage, gesture, this, &GridController::selectionGesture);
+    }
     // A click on the grid ends a run of typing.
     connect(GridImage, &TGridImage::OnMouseDown, this, [this] { m_document.endRun(); });
     // Text typed in the in-place editor goes into the cell when the editor closes; until then the
@@ -80,6 +87,8 @@ GridController::GridController(TableDocument& document, WindowMessages& messages
 GridController::~GridController()
 {
     m_document.removeObserver(this);
+    // The grid outlives this controller in the window's frame, but not the document.
+    GridImage->setDocument(nullptr);
 }
 
 int GridController::shownGrid() const
@@ -152,6 +161,66 @@ void GridController::selectCells(const CellSet& cells)
         ++first;
     chosen.LSC = first;
     chosen.CSC = first;
+}
+
+int GridController::currentCell() const
+{
+    return GridImage->CSC();
+}
+
+bool GridController::hasSelection() const
+{
+    return GridImage->GetSelectionState() != TVesperGridState::gsNone;
+}
+
+bool GridController::isGrid(const QWidget* widget) const
+{
+    return widget == GridImage;
+}
+
+void GridController::focusGrid()
+{
+    if (!GridImage->isHidden())
+        GridImage->setFocus(Qt::OtherFocusReason);
+}
+
+bool GridController::editing() const
+{
+    return GridImage->Editing();
+}
+
+void GridController::commitEdit()
+{
+    GridImage->HideEdit();
+}
+
+bool GridController::editorTakes(EditorCommand command)
+{
+    QLineEdit* editor = GridImage->Editing() ? GridImage->GridEdit() : nullptr;
+    if (editor == nullptr)
+        return false;
+    switch (command) {
+    case EditorCommand::Cut: editor->cut(); break;
+    case EditorCommand::Copy: editor->copy(); break;
+    case EditorCommand::Paste: editor->paste(); break;
+    case EditorCommand::Delete: editor->del(); break;
+    }
+    return true;
+}
+
+void GridController::addGridActions(const QList<QAction*>& actions)
+{
+    for (QAction* action : actions) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        GridImage->addAction(action);
+    }
+}
+
+MoveOutcome GridController::moveCells(MoveDirection direction)
+{
+    if (shownGrid() < 0)
+        return {};
+    return m_commands->moveCells(direction);
 }
 
 void GridController::cellsChanged(int grid, const CellSet& /*cells*/)

@@ -4,7 +4,9 @@
 // through a cell command into the document, whose observers redraw it; nothing here writes a cell.
 
 #include "document/table_model.h"
+#include "grid/grid_editing.h"
 
+#include <QList>
 #include <QObject>
 
 class QAction;
@@ -15,6 +17,7 @@ class QWidget;
 namespace tabrix {
 
 class ElidedLabel;
+class GridCommands;
 class GridSelection;
 class TableDocument;
 class TGridImage;
@@ -42,6 +45,23 @@ public:
     void finishCellCommand();
     // The cells selected and the first of them current; the block is drawn when next shown.
     void selectCells(const CellSet& cells);
+    // The current cell of the shown block (CSC), and whether any cell is selected.
+    [[nodiscard]] int currentCell() const;
+    [[nodiscard]] bool hasSelection() const;
+    // Whether `widget` is the grid itself (not its in-place editor).
+    [[nodiscard]] bool isGrid(const QWidget* widget) const;
+    // The grid takes the focus, when a block is shown.
+    void focusGrid();
+    // The in-place editor: whether it is open, and its text put into its cell (it closes).
+    [[nodiscard]] bool editing() const;
+    void commitEdit();
+    // While the in-place editor is open, Edit's commands act on its text: true when it took `command`.
+    enum class EditorCommand { Cut, Copy, Paste, Delete };
+    bool editorTakes(EditorCommand command);
+    // Keys that work while the grid or its in-place editor has the focus.
+    void addGridActions(const QList<QAction*>& actions);
+    // "Move Cells To Left" and its siblings on the shown block.
+    MoveOutcome moveCells(MoveDirection direction);
 
 signals:
     // The read-out now shows `cell` (-1: none).
@@ -49,6 +69,8 @@ signals:
     // The in-place editor's text changed, or the editor closed and its cell took the text.
     void editorTextChanged();
     void editorClosed();
+    // A press, drag, release or arrow key changed the selection or the current cell.
+    void selectionGesture();
 
 public: // controls
     TGridImage* GridImage = nullptr;
@@ -65,6 +87,7 @@ private:
 
     TableDocument& m_document;
     WindowMessages& m_messages;
+    GridCommands* m_commands = nullptr;
     int m_shownGrid = -1;      // the block shown when the last command ended: another ends a run of typing
     int m_readOutCell = -1;
 };

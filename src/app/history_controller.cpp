@@ -5,7 +5,6 @@
 #include "app/window_messages.h"
 #include "commands/ui/find_bar.h"
 #include "document/table_document.h"
-#include "grid/ui/grid_image.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,7 +70,7 @@ HistoryController::HistoryController(TableDocument& document, WindowMessages& me
 
     // Edits of a list join until the focus leaves it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
-        if (old && (old == m_tabs.Memorazr || old == m_tabs.Memookon || old == m_tabs.OtherMemo))
+        if (old && m_tabs.isListField(old))
             m_document.endRun();
     });
 
@@ -85,8 +84,7 @@ HistoryController::HistoryController(TableDocument& document, WindowMessages& me
     connect(FindPanel, &FindBar::previousRequested, this, &HistoryController::FindPreviousClick);
     connect(FindPanel, &FindBar::goToRequested, this, &HistoryController::goToCode);
     connect(FindPanel, &FindBar::closed, this, [this] {
-        if (!m_grid.GridImage->isHidden())
-            m_grid.GridImage->setFocus(Qt::OtherFocusReason);
+        m_grid.focusGrid();
     });
     updateUndoActions();
     m_document.addObserver(this);
@@ -116,8 +114,8 @@ void HistoryController::RedoClick() { applyStep(true); }
 void HistoryController::applyStep(bool redo)
 {
     // An open editor's text is a change of its own, taken first.
-    if (m_grid.GridImage->Editing())
-        m_grid.GridImage->HideEdit();
+    if (m_grid.editing())
+        m_grid.commitEdit();
     const EditHistory& history = m_document.history();
     if (redo ? !history.canRedo() : !history.canUndo())
         return;
@@ -174,7 +172,7 @@ void HistoryController::findStep(int direction)
     const int tab = m_table.currentTab();
     const bool onBlock = m_table.isBlockTab(tab);
     // On a special tab the search goes on from the blocks after it.
-    const CellPlace from{tab < 0 ? 0 : m_table.GridOfTab(tab), onBlock ? m_grid.GridImage->CSC() : 0};
+    const CellPlace from{tab < 0 ? 0 : m_table.GridOfTab(tab), onBlock ? m_grid.currentCell() : 0};
     const int k = direction == 0 || !onBlock ? (direction < 0 ? m_matches.before(from) : m_matches.atOrAfter(from))
                 : direction > 0             ? m_matches.after(from)
                                             : m_matches.before(from);
@@ -185,7 +183,7 @@ void HistoryController::findStep(int direction)
     CellSet cell;
     cell.set(static_cast<std::size_t>(match.cell));
     m_tabs.showCells(m_table.TabOfGrid(match.grid), cell);
-    m_grid.UpdateCellInfo(m_grid.GridImage->CSC());
+    m_grid.UpdateCellInfo(m_grid.currentCell());
 }
 
 void HistoryController::goToCode(const QString& code)

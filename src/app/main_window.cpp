@@ -116,13 +116,13 @@ TMainForm::TMainForm(MainFormSetup setup)
 
     // The controllers make their widgets without a parent; the window's layouts take them in the
     // order they stand, which is the order Tab goes through them.
-    m_grid = new GridController(m_document, *m_messages, this);
-    m_tabs = new TabsController(m_document, *m_messages, *m_grid, this);
-    m_fill = new FillController(m_document, *m_messages, *m_grid, CodePages, m_stringsFolder, this);
-    m_clipboard = new ClipboardController(m_document, *m_grid, *m_fill, this);
-    m_history = new HistoryController(m_document, *m_messages, *m_grid, *m_tabs, this);
-    m_files = new FilesController(m_document, *m_messages, *m_grid, *m_tabs, CodePages, this);
-    m_use = new UseController(m_document, *m_messages, *m_tabs, ProgramDir, this);
+    m_grid = std::make_unique<GridController>(m_document, *m_messages, this);
+    m_tabs = std::make_unique<TabsController>(m_document, *m_messages, *m_grid, this);
+    m_fill = std::make_unique<FillController>(m_document, *m_messages, *m_grid, CodePages, m_stringsFolder, this);
+    m_clipboard = std::make_unique<ClipboardController>(m_document, *m_grid, m_grid->GridImage->GridPopup, m_fill->CodePageFill, this);
+    m_history = std::make_unique<HistoryController>(m_document, *m_messages, *m_grid, *m_tabs, this);
+    m_files = std::make_unique<FilesController>(m_document, *m_messages, *m_grid, *m_tabs, CodePages, this);
+    m_use = std::make_unique<UseController>(m_document, *m_messages, *m_tabs, ProgramDir, this);
 
     buildMenus();
     buildToolBar();
@@ -167,15 +167,7 @@ TMainForm::~TMainForm()
 {
     m_document.removeObserver(this);
     // Children that lose the focus while they are destroyed must not reach a half-destroyed window.
-    const std::initializer_list<QObject*> parts{m_use, m_files, m_history, m_clipboard, m_fill, m_tabs, m_grid};
     disconnect(qApp, nullptr, this, nullptr);
-    for (QObject* part : parts)
-        disconnect(qApp, nullptr, part, nullptr);
-    // The selector reads the table's captions in place; it goes before the table does.
-    delete takeCentralWidget();
-    // The controllers watch the document, which goes before the window's children do.
-    for (QObject* part : parts)
-        delete part;
 }
 
 void TMainForm::buildMenus()
@@ -357,14 +349,16 @@ void TMainForm::connectParts()
     m_clipboard->serveField(m_tabs->OtherMemo, text, Menu::ExtraList);
     m_clipboard->serveField(m_tabs->SelectTab, text, Menu::None);   // the combo box hands keys to its edit part
 
-    connect(m_tabs, &TabsController::tabShown, this, [this](bool block) {
+    connect(m_fill.get(), &FillController::pasteRequested, m_clipboard.get(), &ClipboardController::PasteClick);
+    connect(m_clipboard.get(), &ClipboardController::fillTextExtracted, m_fill.get(), &FillController::setFillText);
+    connect(m_tabs.get(), &TabsController::tabShown, this, [this](bool block) {
         m_fill->FillButton->setEnabled(block);
         m_clipboard->EditPaste1Update();
     });
     // Until the in-place editor closes, the caption shows the mark while it holds another text than the cell.
-    connect(m_grid, &GridController::editorTextChanged, this,
+    connect(m_grid.get(), &GridController::editorTextChanged, this,
             [this] { UpdateCaption(!m_document.modified() && !m_grid->GridImage->editorChangesCell()); });
-    connect(m_grid, &GridController::editorClosed, this, [this] { UpdateCaption(!m_document.modified()); });
+    connect(m_grid.get(), &GridController::editorClosed, this, [this] { UpdateCaption(!m_document.modified()); });
 }
 
 void TMainForm::TntFormCreate()

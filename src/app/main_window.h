@@ -120,13 +120,15 @@ private:
     QStringList m_arguments;
     std::unique_ptr<WindowDialogs> m_dialogs;
     std::unique_ptr<WindowMessages> m_messages;
-    GridController* m_grid = nullptr;
-    TabsController* m_tabs = nullptr;
-    FillController* m_fill = nullptr;
-    ClipboardController* m_clipboard = nullptr;
-    HistoryController* m_history = nullptr;
-    FilesController* m_files = nullptr;
-    UseController* m_use = nullptr;
+    // The controllers watch the document and go before it, the last made first; each one takes
+    // its widgets off the document as it goes.
+    std::unique_ptr<GridController> m_grid;
+    std::unique_ptr<TabsController> m_tabs;
+    std::unique_ptr<FillController> m_fill;
+    std::unique_ptr<ClipboardController> m_clipboard;
+    std::unique_ptr<HistoryController> m_history;
+    std::unique_ptr<FilesController> m_files;
+    std::unique_ptr<UseController> m_use;
     ElidedLabel* m_statusText = nullptr;   // the file name, a long one cut in the middle
     QWidget* m_readingNotes = nullptr;     // the notes on the file read, in the status bar
     QWidget* m_body = nullptr;

@@ -1,8 +1,8 @@
 #include "app/settings.h"
 
-#include <cerrno>
+#include "text/safe_file.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -172,11 +172,6 @@ std::filesystem::path folder(const std::filesystem::path& path)
     return path.has_filename() ? path : path.parent_path();
 }
 
-std::string reason(int code)
-{
-    return std::generic_category().message(code);
-}
-
 } // namespace
 
 Settings parseSettings(std::string_view text)
@@ -238,55 +233,19 @@ std::string formatSettings(const Settings& s)
 
 bool readSettingsFile(const std::filesystem::path& file, Settings& settings, std::string* error)
 {
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in) {
-        if (error)
-            *error = reason(errno);
-        return false;
-    }
     std::string text;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-        text.append(buffer, got);
-    const int readErrno = errno;
-    const bool failed = std::ferror(in) != 0;
-    std::fclose(in);
-    if (failed) {
-        if (error)
-            *error = reason(readErrno);
+    if (!readWholeFile(file, text, error))
         return false;
-    }
     settings = parseSettings(text);
     return true;
 }
 
 bool writeSettingsFile(const std::filesystem::path& file, const Settings& settings, std::string* error)
 {
-    const std::string text = formatSettings(settings);
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    const auto fail = [&](int code) {
-        if (error)
-            *error = reason(code);
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return false;
-    };
     std::error_code ec;
     if (file.has_parent_path())
         std::filesystem::create_directories(file.parent_path(), ec);
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out)
-        return fail(errno);
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    const int writeErrno = errno;
-    if (std::fclose(out) != 0 || !written)
-        return fail(written ? errno : writeErrno);
-    std::filesystem::rename(temp, file, ec);
-    if (ec)
-        return fail(ec.value());
-    return true;
+    return replaceFile(file, formatSettings(settings), error);
 }
 
 std::filesystem::path settingsFilePath(const std::filesystem::path& programDir,

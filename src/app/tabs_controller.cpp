@@ -5,7 +5,7 @@
 #include "app/tab_selector_model.h"
 #include "app/window_messages.h"
 #include "commands/cell_fill.h"
-#include "commands/tab_commands.h"
+#include "document/tab_commands.h"
 #include "commands/ui/code_list_keys.h"
 #include "commands/ui/hex_field.h"
 #include "document/table_document.h"
@@ -130,6 +130,9 @@ TabsController::TabsController(TableDocument& document, WindowMessages& messages
 TabsController::~TabsController()
 {
     m_document.removeObserver(this);
+    // The selector reads the table's captions in place and outlives this controller in the
+    // window's frame: it is left with no rows to read.
+    m_selectorModel->tabsCleared();
 }
 
 void TabsController::buildTabsBox()
@@ -352,6 +355,11 @@ void TabsController::TntPageControlChange(int tab)
 {
     m_document.setCurrentTab(tab);
     ShowActiveTab(true);
+}
+
+bool TabsController::isListField(const QWidget* widget) const
+{
+    return widget == Memorazr || widget == Memookon || widget == OtherMemo;
 }
 
 void TabsController::showCells(int tab, const CellSet& cells)

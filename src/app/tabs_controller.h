@@ -40,6 +40,8 @@ public:
     void TntPageControlChange(int tab);
     // Tab `tab` (-1: the current one stays) shown, and on a block the cells selected, drawn once.
     void showCells(int tab, const CellSet& cells);
+    // Whether `widget` is one of the special tabs' list fields (line breaks, terminators, Extra List).
+    [[nodiscard]] bool isListField(const QWidget* widget) const;
 
 signals:
     // The current tab was shown; `block`: it is a block on the grid.

@@ -37,6 +37,10 @@ UseController::UseController(TableDocument& document, WindowMessages& messages, 
 UseController::~UseController()
 {
     m_document.removeObserver(this);
+    // The dialogs work on the document (a search may be running): they go with their controller.
+    delete m_findDataDialog;
+    delete m_testDialog;
+    delete m_checkDialog;
 }
 
 // An unchanged table is checked together with its file's lines, so that the lines the reader left

@@ -2,7 +2,7 @@
 // The main window's questions, errors, warnings and status-bar notes, for every part of the
 // window. They go through the window's dialogs, which tests script.
 
-#include "commands/tab_commands.h"
+#include "document/tab_commands.h"
 #include "document/table_writer.h"
 
 #include <QString>

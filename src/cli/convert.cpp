@@ -22,6 +22,7 @@ const CommandHelp convertHelp{
 int convert(const Args& args)
 {
     TableDocument document;
+    TableOptions options;
     bool littleEndian = false;
     std::optional<std::uint16_t> fromCodePage;
     std::optional<std::uint16_t> codePage;
@@ -37,15 +38,15 @@ int convert(const Args& args)
     line.option("--write-codepage", "always|lexmora|never", "when to write the code page line (default lexmora)",
                 [&](const std::string& value) {
                     if (value == "always")
-                        document.options().writeCodePage = WriteCodePage::Always;
+                        options.writeCodePage = WriteCodePage::Always;
                     else if (value == "lexmora")
-                        document.options().writeCodePage = WriteCodePage::IfLexmoraCodes;
+                        options.writeCodePage = WriteCodePage::IfLexmoraCodes;
                     else if (value == "never")
-                        document.options().writeCodePage = WriteCodePage::Never;
+                        options.writeCodePage = WriteCodePage::Never;
                     else
                         throw ArgumentError{"--write-codepage takes always, lexmora or never, not '" + value + "'"};
                 });
-    declareLayoutAndForce(line, document.options(), force);
+    declareLayoutAndForce(line, options, force);
     line.operands(files);
     if (const std::optional<int> status = line.parse(args))
         return *status;
@@ -54,6 +55,7 @@ int convert(const Args& args)
     if (files.size() != 2)
         return line.failWithUsage("expected IN and OUT");
 
+    document.setOptions(options);
     std::string error;
     if (!readTable("convert", files[0], {fromCodePage.value_or(0), littleEndian}, document, error))
         return line.fail(error);

@@ -6,7 +6,7 @@
 #include "cli/table_io.h"
 #include "commands/cell_fill.h"
 #include "commands/code_page_fill.h"
-#include "commands/tab_commands.h"
+#include "document/tab_commands.h"
 #include "document/hex.h"
 #include "document/table_model.h"
 #include "grid/grid_selection.h"
@@ -78,6 +78,7 @@ const CommandHelp fillHelp{
 int fill(const Args& args)
 {
     TableDocument document;
+    TableOptions options;
     bool littleEndian = false;
     std::optional<std::uint16_t> fromCodePage;
     std::optional<std::uint16_t> codePage;
@@ -113,7 +114,7 @@ int fill(const Args& args)
     line.option("--empty", "CHAR", "a character removed from every cell's text", empty);
     line.option("--codepage", "N", "write OUT in code page N (default: the code page IN was read in)",
                 [&](const std::string& value) { codePage = convertibleCodePage(value); });
-    declareLayoutAndForce(line, document.options(), force);
+    declareLayoutAndForce(line, options, force);
     line.operands(files);
     if (const std::optional<int> status = line.parse(args))
         return *status;
@@ -141,6 +142,7 @@ int fill(const Args& args)
         return line.fail("--tab takes a block tab's caption (81**, **, **81), not '" + *caption + "'");
 
     std::string error;
+    document.setOptions(options);
     if (!readTable("fill", files[0], {fromCodePage.value_or(0), littleEndian}, document, error))
         return line.fail(error);
 

@@ -97,6 +97,7 @@ int relsearch(const Args& args)
     bool overwrite = false;
     bool force = false;
     TableDocument document;
+    TableOptions tableOptions;
     std::vector<std::string> operands;
 
     CommandLine line(relsearchHelp);
@@ -139,7 +140,7 @@ int relsearch(const Args& args)
     line.option("--codepage", "N", "with --fill: write OUT in code page N (default: the one IN was read in)",
                 [&](const std::string& value) { codePage = convertibleCodePage(value); });
     line.option("--layout", "keep|rewrite", "with --fill: keep IN's layout or write every line anew (default keep)",
-                [&](const std::string& value) { setLayout(value, document.options()); });
+                [&](const std::string& value) { setLayout(value, tableOptions); });
     line.flag("--overwrite", "with --fill: replace cells that hold other texts (otherwise they are listed, exit 4)",
               overwrite);
     line.flag("--force", "with --fill: write characters that code page N cannot hold as \"?\"", force);
@@ -179,6 +180,7 @@ int relsearch(const Args& args)
     if (!data.open(operands[0], &error))
         return line.fail(error);
     if (fill) {
+        document.setOptions(tableOptions);
         if (!readTable("relsearch", fill->first, {fromCodePage, false}, document, error))
             return line.fail(error);
     } else if (!table.empty()) {

@@ -14,6 +14,26 @@ TypeOutcome TypeCharacter(TableDocument& document, GridSelection& selection, int
     return outcome;
 }
 
+TypedText TypeText(TableDocument& document, GridSelection& selection, int grid, std::u16string_view text, bool ctrl)
+{
+    TypedText result;
+    for (std::size_t i = 0; i < text.size();) {
+        const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00
+                       && text[i + 1] <= 0xDFFF;
+        const std::size_t length = pair ? 2 : 1;
+        const TypeOutcome outcome = TypeCharacter(document, selection, grid, text.substr(i, length), ctrl);
+        i += length;
+        if (outcome == TypeOutcome::Ignored)
+            break;
+        if (outcome == TypeOutcome::OpenEditor) {
+            result.openEditor = true;
+            break;
+        }
+        result.typed = true;
+    }
+    return result;
+}
+
 void EditCell(TableDocument& document, int grid, int cell, std::u16string_view text)
 {
     document.changeCells(u"Edit Cell", grid, [&](TGrid& block) { block.setCell(cell, text); });

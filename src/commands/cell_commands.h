@@ -21,6 +21,16 @@ class TableDocument;
 TypeOutcome TypeCharacter(TableDocument& document, GridSelection& selection, int grid, std::u16string_view character,
                           bool ctrl);
 
+// What typing a text did: some characters went into cells, and the last one asks for the in-place
+// editor (Enter on a cell) instead.
+struct TypedText {
+    bool typed = false;
+    bool openEditor = false;
+};
+// Text typed on block `grid`, one character a cell (a character outside the basic plane is one
+// character); it stops at a character that opens the editor or that typing ignores.
+TypedText TypeText(TableDocument& document, GridSelection& selection, int grid, std::u16string_view text, bool ctrl);
+
 // The in-place editor's text for one cell, "Edit Cell".
 void EditCell(TableDocument& document, int grid, int cell, std::u16string_view text);
 

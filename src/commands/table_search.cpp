@@ -1,6 +1,6 @@
 #include "commands/table_search.h"
 
-#include "commands/tab_commands.h"
+#include "document/tab_commands.h"
 #include "document/hex.h"
 
 #include <algorithm>

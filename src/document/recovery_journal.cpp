@@ -1,5 +1,6 @@
 #include "document/recovery_journal.h"
 
+#include "text/safe_file.h"
 #include "text/utf.h"
 
 #include <nlohmann/json.hpp>
@@ -165,8 +166,9 @@ std::optional<JournalBase> readBase(const fs::path& path)
 JournalRecords readJournal(const fs::path& path)
 {
     JournalRecords records;
-    std::ifstream in(path, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text;
+    if (!readWholeFile(path, text))
+        return records;
     std::vector<std::string_view> lines;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = text.find('\n', start);

@@ -64,7 +64,7 @@ bool TableDocument::open(const std::filesystem::path& fileName, const OpenOption
     const FileStamp stamp = FileStamp::of(fileName);
     TableFile file;
     std::string bytes;
-    const bool keepBytes = !m_journalFolder.empty() && stamp.size <= kJournalCopyLimit;
+    const bool keepBytes = m_journal.kept() && stamp.size <= kJournalCopyLimit;
     if (!ReadTableFile(fileName, options.codePage, file, error, keepBytes ? &bytes : nullptr))
         return false;
     take(file, fileName, options, stamp, keepLines);
@@ -79,7 +79,10 @@ void TableDocument::take(TableFile& file, const std::filesystem::path& fileName,
                          const FileStamp& stamp, TableFile* keepLines)
 {
     m_table.ResetTable();
+    const bool orderChanged = m_table.options.littleEndian != options.littleEndian;
     m_table.options.littleEndian = options.littleEndian;
+    if (orderChanged)
+        m_table.notifyOptionsChanged();
     m_table.TableFileName = std::filesystem::absolute(fileName).lexically_normal().u16string();
     clearFileFacts();
     m_openOptions = options;
@@ -154,7 +157,7 @@ SaveOutcome TableDocument::save(const std::filesystem::path& fileName, std::uint
         m_table, fileName, closing, codePage, confirm, error,
         [&] {
             std::string bytes = layout ? m_layout.bytes(m_table, codePage, &next) : TableFileBytes(m_table, codePage);
-            if (!m_journalFolder.empty() && bytes.size() <= kJournalCopyLimit)
+            if (m_journal.kept() && bytes.size() <= kJournalCopyLimit)
                 written = bytes;
             return bytes;
         },
@@ -230,6 +233,14 @@ bool TableDocument::fileLines(TableFile& file) const
 
 // ---- view state and options ---------------------------------------------------------------------------
 
+void TableDocument::setOptions(const TableOptions& options)
+{
+    if (options == m_table.options)
+        return;
+    m_table.options = options;
+    m_table.notifyOptionsChanged();
+}
+
 void TableDocument::setEmptyCellsRange(std::u16string first, std::u16string second)
 {
     m_table.setEmptyCellsRange(std::move(first), std::move(second));
@@ -238,8 +249,7 @@ void TableDocument::setEmptyCellsRange(std::u16string first, std::u16string seco
 void TableDocument::setCodePageIndexQuietly(std::uint16_t index)
 {
     m_table.CodePageIndex = index;
-    if (!m_journal.active())
-        m_journalBase.codePageIndex = index;
+    m_journal.setBaseCodePageIndex(index);
     m_table.notifyDocumentChanged();
 }
 
@@ -266,14 +276,7 @@ CellSet TableDocument::changeCells(std::u16string_view step, int grid, const std
         return cells;
     }
     block = std::move(edited);
-    if (!m_journalFolder.empty()) {
-        JournalRecord record("cells");
-        record.text("step", step).number("grid", grid).flag("typing", typing).beginPairs("cells", cells.count());
-        int k = 0;
-        for (std::size_t c = cells._Find_first(); c < cells.size(); c = cells._Find_next(c))
-            record.pair(static_cast<std::int64_t>(c), changes.after(k++));
-        journal(record.endPairs());
-    }
+    m_journal.cells(step, grid, typing, changes);
     m_history.recordCells(std::u16string(step), grid, std::move(changes), typing);
     if (!typing)
         m_history.endRun();
@@ -284,11 +287,21 @@ CellSet TableDocument::changeCells(std::u16string_view step, int grid, const std
 
 void TableDocument::changeAsOneStep(std::u16string_view step, const std::function<void()>& commands)
 {
-    m_history.beginGroup();
-    journal(JournalRecord("beginGroup"));
+    beginGroup();
     commands();
+    endGroup(step);
+}
+
+void TableDocument::beginGroup()
+{
+    m_history.beginGroup();
+    m_journal.record(JournalKind::BeginGroup);
+}
+
+void TableDocument::endGroup(std::u16string_view step)
+{
     m_history.endGroup(std::u16string(step));
-    journal(JournalRecord("endGroup").text("step", step));
+    m_journal.endGroup(step);
     changed();
 }
 
@@ -298,7 +311,7 @@ void TableDocument::setList(TableList list, std::u16string text, std::u16string_
     if (before == text)
         return;
     setListText(m_table, list, text);
-    journal(JournalRecord("list").number("list", static_cast<int>(list)).text("text", text).text("step", step).flag("join", join));
+    m_journal.list(list, text, step, join);
     m_history.recordList(std::u16string(step), list, std::move(before), std::move(text), join);
     changed();
 }
@@ -312,9 +325,9 @@ void TableDocument::setCodePageIndex(std::uint16_t index)
     // Save writes in this code page, so the table no longer matches its file.
     if (m_table.tabCount() > 0) {
         m_history.recordCodePage(u"Set Code Page", before, index);
-        journal(JournalRecord("codePage").number("index", index));
-    } else if (!m_journal.active()) {
-        m_journalBase.codePageIndex = index;
+        m_journal.codePage(index);
+    } else {
+        m_journal.setBaseCodePageIndex(index);
     }
     changed();
 }
@@ -322,7 +335,7 @@ void TableDocument::setCodePageIndex(std::uint16_t index)
 void TableDocument::markModified()
 {
     m_history.forgetSavedState();
-    journal(JournalRecord("modified"));
+    m_journal.record(JournalKind::Modified);
     changed();
 }
 
@@ -339,61 +352,54 @@ TabCommandResult TableDocument::finishTabCommand(TabCommandResult result)
     return result;
 }
 
-TabCommandResult TableDocument::tabCommand(const char* name, TabCommandResult result, int tabBefore,
+TabCommandResult TableDocument::tabCommand(JournalKind kind, TabCommandResult result, int tabBefore,
                                            const TabInput* input, int to)
 {
-    if (result.changed) {
-        JournalRecord record(name);
-        record.number("tab", tabBefore);
-        if (input != nullptr)
-            record.text("first", input->first).text("second", input->second).flag("invert", input->invert);
-        if (to >= 0)
-            record.number("to", to);
-        journal(record);
-    }
+    if (result.changed)
+        m_journal.tabCommand(kind, tabBefore, input, to);
     return finishTabCommand(result);
 }
 
 TabCommandResult TableDocument::addTableBlocks(const TabInput& input)
 {
     const int tab = m_table.currentTab();
-    return tabCommand("addBlocks", AddTableBlocks(m_table, m_history, input), tab, &input);
+    return tabCommand(JournalKind::AddBlocks, AddTableBlocks(m_table, m_history, input), tab, &input);
 }
 
 TabCommandResult TableDocument::addLexmoraCodes()
 {
     const int tab = m_table.currentTab();
-    return tabCommand("addLexmoraCodes", AddLexmoraCodes(m_table, m_history), tab);
+    return tabCommand(JournalKind::AddLexmoraCodes, AddLexmoraCodes(m_table, m_history), tab);
 }
 
 TabCommandResult TableDocument::addExtraList()
 {
     const int tab = m_table.currentTab();
-    return tabCommand("addExtraList", AddExtraList(m_table, m_history), tab);
+    return tabCommand(JournalKind::AddExtraList, AddExtraList(m_table, m_history), tab);
 }
 
 TabCommandResult TableDocument::changeType(const TabInput& input)
 {
     const int tab = m_table.currentTab();
-    return tabCommand("changeType", ChangeType(m_table, m_history, input), tab, &input);
+    return tabCommand(JournalKind::ChangeType, ChangeType(m_table, m_history, input), tab, &input);
 }
 
 TabCommandResult TableDocument::deleteActive()
 {
     const int tab = m_table.currentTab();
-    return tabCommand("deleteActive", DeleteActive(m_table, m_history), tab);
+    return tabCommand(JournalKind::DeleteActive, DeleteActive(m_table, m_history), tab);
 }
 
 TabCommandResult TableDocument::deleteAll()
 {
     const int tab = m_table.currentTab();
-    return tabCommand("deleteAll", DeleteAll(m_table, m_history), tab);
+    return tabCommand(JournalKind::DeleteAll, DeleteAll(m_table, m_history), tab);
 }
 
 TabCommandResult TableDocument::dragTab(int to)
 {
     const int tab = m_table.currentTab();
-    return tabCommand("dragTab", DragTab(m_table, m_history, to), tab, nullptr, to);
+    return tabCommand(JournalKind::DragTab, DragTab(m_table, m_history, to), tab, nullptr, to);
 }
 
 // ---- the history ---------------------------------------------------------------------------------------
@@ -401,14 +407,14 @@ TabCommandResult TableDocument::dragTab(int to)
 StepPlace TableDocument::undo()
 {
     if (m_history.canUndo())
-        journal(JournalRecord("undo"));
+        m_journal.record(JournalKind::Undo);
     return stepTaken(m_history.undo(m_table));
 }
 
 StepPlace TableDocument::redo()
 {
     if (m_history.canRedo())
-        journal(JournalRecord("redo"));
+        m_journal.record(JournalKind::Redo);
     return stepTaken(m_history.redo(m_table));
 }
 
@@ -416,43 +422,28 @@ void TableDocument::endRun()
 {
     m_history.endRun();
     // Runs of typing join into one step until this; the journal keeps where they ended.
-    if (m_journal.active() && !m_lastRecordEndedRun)
-        journal(JournalRecord("endRun"));
+    m_journal.endRun();
 }
 
 // ---- recovery ------------------------------------------------------------------------------------------
 
 void TableDocument::keepJournalIn(std::filesystem::path folder)
 {
-    m_journal.discard();
-    m_journalFolder = std::move(folder);
+    m_journal.keepIn(std::move(folder));
     journalBaseChanged();
 }
 
 void TableDocument::journalBaseChanged()
 {
-    // The changes journaled so far are in the file now, or given up.
-    m_journal.discard();
-    m_lastRecordEndedRun = true;
-    m_journalBase = {};
-    m_journalBase.file = m_table.TableFileName;
-    m_journalBase.stamp = m_fileStamp;
-    m_journalBase.openCodePage = m_openOptions.codePage;
-    m_journalBase.littleEndian = m_table.options.littleEndian;
-    m_journalBase.codePageIndex = m_table.CodePageIndex;
+    JournalBase base;
+    base.file = m_table.TableFileName;
+    base.stamp = m_fileStamp;
+    base.openCodePage = m_openOptions.codePage;
+    base.littleEndian = m_table.options.littleEndian;
+    base.codePageIndex = m_table.CodePageIndex;
     if (m_fileStamp.exists)
-        m_journalBase.bytes = m_smallFileBytes;
-}
-
-void TableDocument::journal(const JournalRecord& record)
-{
-    if (m_journalFolder.empty())
-        return;
-    if (!m_journal.active() && !m_journal.begin(m_journalFolder, m_journalBase))
-        return;   // no journal can be written: the editor works on without one
-    const std::string& json = record.json();
-    m_journal.append(json);
-    m_lastRecordEndedRun = json == R"({"do":"endRun"})";
+        base.bytes = m_smallFileBytes;
+    m_journal.restart(std::move(base));
 }
 
 bool TableDocument::recover(const FoundJournal& found, Recovered& result, std::string* error)
@@ -509,115 +500,21 @@ bool TableDocument::recover(const FoundJournal& found, Recovered& result, std::s
 
     bool groupOpen = false;   // a group the journal was cut inside of is closed as it stands
     for (const nlohmann::json& record : records.steps) {
-        if (!replay(record)) {
+        const std::optional<JournalKind> kind = replayRecord(*this, record);
+        if (!kind) {
             result.lost = records.steps.size() - result.steps;
             break;
         }
-        const auto what = record.find("do");
-        groupOpen = *what == "beginGroup" ? true : *what == "endGroup" ? false : groupOpen;
+        groupOpen = *kind == JournalKind::BeginGroup ? true : *kind == JournalKind::EndGroup ? false : groupOpen;
         ++result.steps;
     }
-    if (groupOpen) {
-        m_history.endGroup(u"Recovered Changes");
-        journal(JournalRecord("endGroup").text("step", u"Recovered Changes"));
-    }
+    if (groupOpen)
+        endGroup(u"Recovered Changes");
     result.lost += records.lost;
     if (result.steps > 0 || result.ontoCopy)
         markModified();
     std::filesystem::remove(replaying, ec);
     return true;
-}
-
-bool TableDocument::replay(const nlohmann::json& record)
-{
-    try {
-        const std::string what = record.at("do").get<std::string>();
-        const auto text = [&](const char* key) { return fromUtf8(record.at(key).get<std::string>()); };
-        if (what == "cells") {
-            const int grid = record.at("grid").get<int>();
-            if (grid < 0 || grid >= static_cast<int>(m_table.Grids().size()))
-                return false;
-            std::vector<std::pair<int, std::u16string>> cells;
-            for (const nlohmann::json& cell : record.at("cells")) {
-                const int c = cell.at(0).get<int>();
-                if (c < 0 || c >= TGrid::kCells)
-                    return false;
-                cells.emplace_back(c, fromUtf8(cell.at(1).get<std::string>()));
-            }
-            (void)changeCells(text("step"), grid, [&](TGrid& block) {
-                for (const auto& [c, value] : cells)
-                    block.setCell(c, value);
-            }, record.at("typing").get<bool>());
-            return true;
-        }
-        if (what == "list") {
-            const int list = record.at("list").get<int>();
-            if (list < 0 || list > 2)
-                return false;
-            setList(static_cast<TableList>(list), text("text"), text("step"), record.at("join").get<bool>());
-            return true;
-        }
-        if (what == "codePage") {
-            setCodePageIndex(record.at("index").get<std::uint16_t>());
-            return true;
-        }
-        if (what == "modified") {
-            markModified();
-            return true;
-        }
-        if (what == "undo" || what == "redo") {
-            (void)(what == "undo" ? undo() : redo());
-            return true;
-        }
-        if (what == "endRun") {
-            endRun();
-            return true;
-        }
-        if (what == "beginGroup") {
-            m_history.beginGroup();
-            journal(JournalRecord("beginGroup"));
-            return true;
-        }
-        if (what == "endGroup") {
-            const std::u16string step = text("step");
-            m_history.endGroup(step);
-            journal(JournalRecord("endGroup").text("step", step));
-            changed();
-            return true;
-        }
-        // A tab command, on the tab that was current when it was given.
-        const int tab = record.at("tab").get<int>();
-        if (tab >= 0 && tab < m_table.tabCount())
-            setCurrentTab(tab);
-        std::u16string first;
-        std::u16string second;
-        TabInput input;
-        if (record.contains("first")) {
-            first = text("first");
-            second = text("second");
-            input = {first, second, record.at("invert").get<bool>()};
-        }
-        TabCommandResult result;
-        if (what == "addBlocks")
-            result = addTableBlocks(input);
-        else if (what == "addLexmoraCodes")
-            result = addLexmoraCodes();
-        else if (what == "addExtraList")
-            result = addExtraList();
-        else if (what == "changeType")
-            result = changeType(input);
-        else if (what == "deleteActive")
-            result = deleteActive();
-        else if (what == "deleteAll")
-            result = deleteAll();
-        else if (what == "dragTab")
-            result = dragTab(record.at("to").get<int>());
-        else
-            return false;
-        return result.changed;
-    } catch (const nlohmann::json::exception&) {
-        return false;
-    }
 }
 
 StepPlace TableDocument::stepTaken(const StepPlace& place)

@@ -4,7 +4,8 @@
 // through which a table file comes in and goes out, and through which every change passes: each
 // change is recorded as an undo step, marks the table modified and is told to the observers.
 
-#include "commands/edit_history.h"
+#include "document/change_journal.h"
+#include "document/edit_history.h"
 #include "document/file_stamp.h"
 #include "document/recovery_journal.h"
 #include "document/table_layout.h"
@@ -116,8 +117,9 @@ public: // the file
 
 public: // view state and options: no step, not a change of the file
     void setCurrentTab(int tab) { m_table.setCurrentTab(tab); }
-    void setOptions(const TableOptions& options) { m_table.options = options; }
-    [[nodiscard]] TableOptions& options() { return m_table.options; }
+    [[nodiscard]] const TableOptions& options() const { return m_table.options; }
+    // The options of opening and saving; the observers hear of a change.
+    void setOptions(const TableOptions& options);
     // The "Empty cells" fields are not saved.
     void setEmptyCellsRange(std::u16string first, std::u16string second);
     // The index into the window's code page list; a new table takes it without a step.
@@ -132,6 +134,10 @@ public: // changes
     // The changes `commands` makes through this document (tabs added, cells of several blocks)
     // as one step named `step`.
     void changeAsOneStep(std::u16string_view step, const std::function<void()>& commands);
+    // The changes between these two calls make one step named `step`, as changeAsOneStep makes
+    // them (for a journal's replay, whose records come one at a time).
+    void beginGroup();
+    void endGroup(std::u16string_view step);
     // A list's new text; `join` lets consecutive edits of one list make one step.
     void setList(TableList list, std::u16string text, std::u16string_view step, bool join);
     // The code page Save writes in, as a step when the table has tabs.
@@ -153,7 +159,7 @@ public: // recovery after a crash
     // Keeps a journal of the changes since the last save in `folder` (none until this is called):
     // the changes survive a crash and recover() makes them again.
     void keepJournalIn(std::filesystem::path folder);
-    [[nodiscard]] const std::filesystem::path& journalFolder() const { return m_journalFolder; }
+    [[nodiscard]] const std::filesystem::path& journalFolder() const { return m_journal.folder(); }
     // The journal being written; none while the table has no changes since it was read or saved.
     [[nodiscard]] bool journaling() const { return m_journal.active(); }
     [[nodiscard]] const std::filesystem::path& journalPath() const { return m_journal.path(); }
@@ -179,12 +185,10 @@ private:
     // Reads a file's decoded lines into the table as open() does.
     void take(TableFile& file, const std::filesystem::path& fileName, const OpenOptions& options, const FileStamp& stamp,
               TableFile* keepLines);
-    // The journal: a change made, and the facts of the file its changes begin on.
-    void journal(const JournalRecord& record);
+    // The journal starts over on the file as now read or written.
     void journalBaseChanged();
-    [[nodiscard]] bool replay(const nlohmann::json& record);
-    TabCommandResult tabCommand(const char* name, TabCommandResult result, int tabBefore, const TabInput* input = nullptr,
-                                int to = -1);
+    TabCommandResult tabCommand(JournalKind kind, TabCommandResult result, int tabBefore,
+                                const TabInput* input = nullptr, int to = -1);
 
     TabCommandResult finishTabCommand(TabCommandResult result);
     StepPlace stepTaken(const StepPlace& place);   // an undo or redo: the views hear of it
@@ -207,10 +211,7 @@ private:
     TableLayout m_layout;
     OpenOptions m_openOptions;
     std::optional<std::string> m_smallFileBytes;   // the file as read, when small: a journal keeps it
-    std::filesystem::path m_journalFolder;
-    JournalBase m_journalBase;
-    JournalWriter m_journal;
-    bool m_lastRecordEndedRun = true;
+    ChangeJournal m_journal;
 };
 
 } // namespace tabrix

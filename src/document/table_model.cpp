@@ -38,6 +38,11 @@ void TableModel::notifyDocumentChanged()
     notify([&](TableObserver& o) { o.documentChanged(); });
 }
 
+void TableModel::notifyOptionsChanged()
+{
+    notify([&](TableObserver& o) { o.optionsChanged(); });
+}
+
 // Texts of up to two code units (almost every cell of a real table) live in their slot; longer
 // ones in one buffer per block. Overwriting a long text leaves its old copy behind as garbage,
 // and the buffer is compacted once garbage outweighs live text, so a write costs amortised

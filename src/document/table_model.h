@@ -63,6 +63,8 @@ struct TableOptions {
     bool useSelectedCodePage = false;   // "Use Selected Code Page"
     WriteCodePage writeCodePage = WriteCodePage::IfLexmoraCodes;
     bool keepLayout = true;             // "Keep the File's Layout"
+
+    bool operator==(const TableOptions&) const = default;
 };
 
 // Told of every change of the table, so that a view can mirror it.
@@ -82,6 +84,8 @@ public:
     virtual void cellsChanged(int /*grid*/, const CellSet& /*cells*/) {}
     // The file, its code page, the saved mark or the history changed.
     virtual void documentChanged() {}
+    // The options of opening and saving changed.
+    virtual void optionsChanged() {}
 };
 
 class TableModel {
@@ -156,6 +160,7 @@ public: // document state; the table document keeps the file name and code page 
     // For the changes made outside the model's own operations (a block's cells, the document).
     void notifyCellsChanged(int grid, const CellSet& cells);
     void notifyDocumentChanged();
+    void notifyOptionsChanged();
 
 private:
     template <class Call>

@@ -41,47 +41,6 @@ std::size_t lineBreaksIn(std::string_view consumed, std::string_view rest)
 
 std::atomic<std::uint16_t> defaultCodePage{1251};
 
-// The whole file. One byte more than its size is room enough to see the end without growing;
-// pseudo-files report no size, and a file may grow while it is read, so read to the end regardless.
-bool readWholeFile(const std::filesystem::path& fileName, std::string& bytes, std::string& error)
-{
-    auto fail = [&](const std::string& reason) {
-        error = "cannot read '" + fileName.string() + "': " + reason;
-        return false;
-    };
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return fail(std::strerror(errno));
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int savedErrno = errno;
-        ::close(fd);
-        return fail(S_ISDIR(info.st_mode) ? "it is a folder" : std::strerror(savedErrno));
-    }
-    const bool sized = S_ISREG(info.st_mode) && info.st_size > 0;
-    std::string buffer = makeBigBuffer<std::string>(sized ? static_cast<std::size_t>(info.st_size) + 1 : 64 * 1024);
-    std::size_t size = 0;
-    for (;;) {
-        if (size == buffer.size())
-            buffer.resize(buffer.size() * 2);
-        const ssize_t got = ::read(fd, buffer.data() + size, buffer.size() - size);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int savedErrno = errno;
-            ::close(fd);
-            return fail(std::strerror(savedErrno));
-        }
-        if (got == 0)
-            break;
-        size += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    buffer.resize(size);
-    bytes = std::move(buffer);
-    return true;
-}
-
 } // namespace
 
 void TCPStringList::SetDefaultCodePage(std::uint16_t codePage)
@@ -165,9 +124,9 @@ bool TCPStringList::LoadFromFl(const std::filesystem::path& fileName, std::uint1
         // memory three times over.
         std::string bytes;
         std::string reason;
-        if (!readWholeFile(fileName, bytes, reason)) {
+        if (!readWholeFile(fileName, bytes, &reason)) {
             if (error != nullptr)
-                *error = std::move(reason);
+                *error = fileError("cannot read", fileName, reason);
             return false;
         }
         text = decodeDetected(bytes, true, codePage);

@@ -1,5 +1,7 @@
 #include "text/safe_file.h"
 
+#include "text/big_buffer.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -34,11 +36,68 @@ bool writeAll(int fd, std::string_view bytes)
 
 } // namespace
 
+std::string fileError(std::string_view verb, const std::filesystem::path& fileName, std::string_view reason)
+{
+    return std::string(verb) + " '" + fileName.string() + "': " + std::string(reason);
+}
+
+// The whole file. One byte more than its size is room enough to see the end without growing;
+// pseudo-files report no size, and a file may grow while it is read, so read to the end regardless.
+bool readWholeFile(const std::filesystem::path& fileName, std::string& bytes, std::string* reason)
+{
+    auto fail = [&](const std::string& why) {
+        if (reason != nullptr)
+            *reason = why;
+        return false;
+    };
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const int savedErrno = errno;
+        ::close(fd);
+        return fail(S_ISDIR(info.st_mode) ? "it is a folder" : std::strerror(savedErrno));
+    }
+    const bool sized = S_ISREG(info.st_mode) && info.st_size > 0;
+    std::string buffer = makeBigBuffer<std::string>(sized ? static_cast<std::size_t>(info.st_size) + 1 : 64 * 1024);
+    std::size_t size = 0;
+    for (;;) {
+        if (size == buffer.size())
+            buffer.resize(buffer.size() * 2);
+        const ssize_t got = ::read(fd, buffer.data() + size, buffer.size() - size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int savedErrno = errno;
+            ::close(fd);
+            return fail(std::strerror(savedErrno));
+        }
+        if (got == 0)
+            break;
+        size += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    buffer.resize(size);
+    bytes = std::move(buffer);
+    return true;
+}
+
 bool writeFileSafely(const std::filesystem::path& fileName, std::string_view bytes, std::string* error)
 {
-    auto fail = [&](const std::string& reason) {
-        if (error != nullptr)
-            *error = "cannot save '" + fileName.string() + "': " + reason;
+    std::string reason;
+    if (replaceFile(fileName, bytes, &reason))
+        return true;
+    if (error != nullptr)
+        *error = fileError("cannot save", fileName, reason);
+    return false;
+}
+
+bool replaceFile(const std::filesystem::path& fileName, std::string_view bytes, std::string* reason)
+{
+    auto fail = [&](const std::string& why) {
+        if (reason != nullptr)
+            *reason = why;
         return false;
     };
     if (fileName.empty())

@@ -2,7 +2,7 @@
 // "Fill Table From Hit": the letters a hit implies written into their cells through the table
 // document, block tabs added where the table has none for a code, as one step.
 
-#include "commands/tab_commands.h"
+#include "document/tab_commands.h"
 #include "use/hit_letters.h"
 
 #include <optional>

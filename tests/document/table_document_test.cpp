@@ -48,6 +48,7 @@ struct Recorder : TableObserver {
         calls.push_back("cells " + std::to_string(grid) + ":" + std::to_string(cells.count()));
     }
     void documentChanged() override { calls.push_back("document"); }
+    void optionsChanged() override { calls.push_back("options"); }
 };
 
 TEST_F(TableDocumentTest, OpenReadsTheFileAndNamesTheLinesItDoesNotKeep)
@@ -180,6 +181,31 @@ TEST_F(TableDocumentTest, ListsTabsAndTheCodePageAreStepsThatMarkModified)
     EXPECT_EQ(document.table().tabCount(), 0);
 }
 
+// Options change through the document, which tells its views; they are no step of the table.
+TEST_F(TableDocumentTest, OptionsChangeThroughTheDocumentWhichTellsItsObservers)
+{
+    TableDocument document;
+    document.newTable();
+    Recorder recorder;
+    document.addObserver(&recorder);
+    TableOptions options = document.options();
+    document.setOptions(options);   // as they are: nobody is told
+    options.keepLayout = !options.keepLayout;
+    document.setOptions(options);
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"options"});
+    EXPECT_EQ(document.options(), options);
+    EXPECT_FALSE(document.modified());
+    EXPECT_EQ(document.history().stepCount(), 0U);
+
+    // A table opened in the other byte order says so too.
+    recorder.calls.clear();
+    const fs::path file = write("order.tbl", "4081=A\r\n");
+    ASSERT_TRUE(document.open(file, {0, !options.littleEndian}));
+    EXPECT_EQ(recorder.calls.front(), "options");
+    EXPECT_EQ(document.options().littleEndian, !options.littleEndian);
+    document.removeObserver(&recorder);
+}
+
 // Lines that are not entries are kept where they stand; their numbers follow the file as saved.
 TEST_F(TableDocumentTest, ListsTheLinesItKeepsByTheirNumbersInTheFile)
 {
@@ -199,7 +225,7 @@ TEST_F(TableDocumentTest, ListsTheLinesItKeepsByTheirNumbersInTheFile)
     ASSERT_EQ(document.save(file, document.readCodePage(), false, {}), SaveOutcome::Saved);
     EXPECT_EQ(read(file), "# top\n41=A\n42=B\n\n; mid\n43=C\n");
     EXPECT_EQ(lines(), (Lines{{1, u"# top"}, {5, u"; mid"}}));
-    document.options().keepLayout = false;   // a rewriting save keeps none of them
+    document.setOptions({.keepLayout = false});   // a rewriting save keeps none of them
     EXPECT_TRUE(document.keptLines().empty());
 }
 
@@ -229,7 +255,7 @@ TEST_F(TableDocumentTest, GivesTheFileLinesFromTheTableWhileItIsUnchanged)
     EXPECT_EQ(lines(), asRead);
     ASSERT_EQ(document.save(file, 65001, false, {}), SaveOutcome::Saved);
     EXPECT_EQ(lines(), (Lines{{1, u"# note"}, {2, u"41=\u0416"}, {3, u"41 = B"}}));
-    document.options().keepLayout = false;
+    document.setOptions({.keepLayout = false});
     ASSERT_EQ(document.save(file, 65001, false, {}), SaveOutcome::Saved);
     EXPECT_EQ(lines(), (Lines{{1, u"41=\u0416"}}));
 }
@@ -307,7 +333,7 @@ TEST_F(TableDocumentTest, SaveDecidesTheMarkAndTheNameByItsOutcome)
     ASSERT_EQ(document.save(file, 1251, false, {}), SaveOutcome::Saved);
     EXPECT_EQ(read(file), "# note\r\n41=A\r\n");   // the layout keeps the line
     EXPECT_EQ(document.ignoredLines().size(), 1U);
-    document.options().keepLayout = false;
+    document.setOptions({.keepLayout = false});
     EXPECT_EQ(document.ignoredLinesSaveRemoves(), 1U);
     ASSERT_EQ(document.save(file, 1251, false, {}), SaveOutcome::Saved);
     EXPECT_TRUE(document.ignoredLines().empty());   // saving over the file removed them

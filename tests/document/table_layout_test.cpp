@@ -132,7 +132,7 @@ TEST_F(Layout, ASaveMapsTheNextSaveToTheFileWritten)
     ASSERT_EQ(document.save(file, 1251, false, {}), SaveOutcome::Saved);
     EditCell(document, 0, 0x41, u"a");
     EXPECT_EQ(document.fileBytes(1251), "# keep\n41=a\n42=B\n");
-    document.options().keepLayout = false;
+    document.setOptions({.keepLayout = false});
     EXPECT_EQ(document.fileBytes(1251), "41=a\r\n42=B\r\n");
 }
 

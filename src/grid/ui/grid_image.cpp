@@ -2,7 +2,6 @@
 
 #include "grid/ui/grid_image.h"
 
-#include "commands/cell_commands.h"
 #include "document/table_document.h"
 #include "document/hex.h"
 #include "grid/cell_info.h"
@@ -371,28 +370,21 @@ QVariant TGridImage::inputMethodQuery(Qt::InputMethodQuery query) const
     }
 }
 
-// Each character fills one cell; a character outside the basic plane is one character, not two.
 void TGridImage::typeText(const QString& text, bool ctrl)
 {
-    if (!block())
-        return;
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-        const std::u16string_view character(reinterpret_cast<const char16_t*>(text.utf16()) + i,
-                                            static_cast<std::size_t>(length));
-        i += length;
-        switch (TypeCharacter(*m_document, m_selection, m_curGrid, character, ctrl)) {
-        case TypeOutcome::Ignored:
-            return;
-        case TypeOutcome::Typed:
-            redrawDirtyCells();
-            emit OnTextChanged();
-            break;
-        case TypeOutcome::OpenEditor:
-            BeginEditing(m_selection.LSC);
-            emit OnTextChanged();
-            return;
-        }
+    if (block())
+        emit textTyped(text, ctrl);
+}
+
+void TGridImage::showTyping(bool typed, bool openEditor)
+{
+    if (typed) {
+        redrawDirtyCells();
+        emit OnTextChanged();
+    }
+    if (openEditor) {
+        BeginEditing(m_selection.LSC);
+        emit OnTextChanged();
     }
 }
 
@@ -476,7 +468,7 @@ void TGridImage::HideEdit()
     const QString value = edit->text();
     const int cell = m_selection.LSC;
     if (isCell(cell) && m_document)
-        EditCell(*m_document, m_editGrid, cell, value.toStdU16String());
+        emit cellEdited(m_editGrid, cell, value);
     emit OnSetEditText(cell, value);
     // The grid takes the focus back unless the user has just put it on another control.
     const QWidget* focus = QApplication::focusWidget();
@@ -501,15 +493,6 @@ QString TGridImage::GetText() const
 bool TGridImage::editorChangesCell() const
 {
     return m_editing && m_gridEdit && m_gridEdit->text() != cellText(block(), m_selection.LSC);
-}
-
-MoveOutcome TGridImage::MoveSelectedCells(int n)
-{
-    if (!block() || n < 0 || n > 3)
-        return {};
-    const MoveOutcome outcome = MoveCells(*m_document, m_selection, m_curGrid, static_cast<MoveDirection>(n));
-    redrawDirtyCells();
-    return outcome;
 }
 
 QString TGridImage::cellDescription(int cell) const

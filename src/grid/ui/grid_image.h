@@ -70,8 +70,9 @@ public: // editing
     [[nodiscard]] QString GetText() const;
     // The open editor holds another text than its cell: closing it now would change the cell.
     [[nodiscard]] bool editorChangesCell() const;
-    // Moves the selected cells one place: 0 left, 1 right, 2 up, 3 down.
-    MoveOutcome MoveSelectedCells(int n);
+    // After the command that took a typed text (textTyped): the cells it wrote are redrawn, and
+    // the editor opens where the text asked for it.
+    void showTyping(bool typed, bool openEditor);
 
 public: // what the window shows of the current cell, for screen readers ("8141=A")
     void setAccessibleValue(const QString& value);
@@ -83,6 +84,10 @@ public:
     QMenu* GridPopup = nullptr;   // opened on a right press when it holds commands
 
 signals:
+    // Gestures that change cells: the grid's owner turns them into commands on the document,
+    // which then tells the grid what to redraw.
+    void textTyped(const QString& text, bool ctrl);   // keys or an input method on the current cells
+    void cellEdited(int grid, int cell, const QString& text);   // the in-place editor closed on a cell
     void OnMouseDown();
     void OnMouseMove();
     void OnMouseUp();

@@ -1,9 +1,10 @@
 // The grid control as a user meets it: real presses, drags and keys on the widget, what it draws,
 // and the in-place editor with its events.
 
+#include "commands/ui/grid_commands.h"
+#include "document/table_document.h"
 #include "document/table_model.h"
 #include "grid/ui/grid_edit.h"
-#include "document/table_document.h"
 #include "grid/ui/grid_image.h"
 
 #include <QAccessible>
@@ -51,6 +52,7 @@ private:
     TableDocument* m_document = nullptr;
     QWidget* m_window = nullptr;
     TGridImage* m_grid = nullptr;
+    GridCommands* m_commands = nullptr;   // what the grid's gestures do to the document
     QLineEdit* m_other = nullptr;
     QStringList m_events;
 };
@@ -73,6 +75,7 @@ void TestGridImage::init()
     m_other = new QLineEdit(m_window);
     m_other->move(0, 340);
     m_grid->setDocument(m_document);
+    m_commands = new GridCommands(*m_grid, *m_document, m_window);
     m_grid->setCurGrid(0);
     m_window->resize(400, 400);
     m_window->show();
@@ -382,7 +385,7 @@ void TestGridImage::drawCellsOnAHiddenGridReportsAnError()
 void TestGridImage::moveButtonsMoveTexts()
 {
     QTest::mouseClick(m_grid, Qt::LeftButton, {}, cellCentre(0x41));
-    const MoveOutcome moved = m_grid->MoveSelectedCells(1);
+    const MoveOutcome moved = m_commands->moveCells(MoveDirection::Right);
     QVERIFY(moved.moved && moved.textsChanged);
     QCOMPARE(m_document->table().grid(0).cell(0x42), u"A");
     QCOMPARE(m_document->table().grid(0).cell(0x41), u"Ж");

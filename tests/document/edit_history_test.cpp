@@ -4,7 +4,7 @@
 #include "commands/cell_fill.h"
 #include "commands/clipboard.h"
 #include "commands/code_page_fill.h"
-#include "commands/edit_history.h"
+#include "document/edit_history.h"
 #include "grid/grid_editing.h"
 
 #include <gtest/gtest.h>

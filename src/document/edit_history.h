@@ -5,7 +5,8 @@
 // list's text before and after. Steps are taken back and done again in order only, so every index
 // a step holds is valid whenever it runs.
 
-#include "commands/tab_commands.h"
+#include "document/tab_commands.h"
+#include "document/tab_run.h"
 #include "document/table_model.h"
 
 #include <cstdint>
@@ -95,6 +96,8 @@ public: // recording what a command did
     void recordList(std::u16string name, TableList list, std::u16string before, std::u16string after, bool join);
     // Tabs the command appended at the end from tab `first` on (a block, a range, a special tab).
     void recordAppendedTabs(std::u16string name, int first, int currentBefore, const TableModel& table);
+    // Tabs a command removed from tab `at` on, held by the step while they are out of the table.
+    void recordRemovedTabs(std::u16string name, int at, int currentBefore, TabRun removed, const TableModel& table);
     void recordRename(std::u16string name, int tab, std::u16string before, std::u16string after);
     // The steps recorded between these two calls become one step named `name`: a command that
     // adds tabs and writes cells of several blocks is undone as one.
@@ -114,9 +117,6 @@ private:
     std::ptrdiff_t m_saved = 0;     // m_done when the table was saved, -1 when no longer reachable
     bool m_runOpen = false;
     std::ptrdiff_t m_groupStart = -1;   // where the open group's steps begin, -1 when none is open
-
-    friend TabCommandResult DeleteActive(TableModel&, EditHistory&);
-    friend TabCommandResult DeleteAll(TableModel&, EditHistory&);
 };
 
 // The tab commands with their steps recorded; each acts as the command of the same name.

@@ -13,6 +13,8 @@
 
 namespace tabrix {
 
+struct TabRun;
+
 inline constexpr int kMaxTabs = 32768;   // block tabs are refused past this; special tabs are not
 
 inline constexpr char16_t kTabExistsMessage[] = u"Tab \"%s\" already exists.";
@@ -65,9 +67,9 @@ struct TabInput {
 // "Change Type": a new caption for the current block tab from the first edit (the second when the
 // first is empty); the block keeps its cells.
 [[nodiscard]] TabCommandResult ChangeType(TableModel& table, const TabInput& input);
-// "Delete Active" and "Delete All".
-[[nodiscard]] TabCommandResult DeleteActive(TableModel& table);
-[[nodiscard]] TabCommandResult DeleteAll(TableModel& table);
+// "Delete Active" and "Delete All". The tabs removed, with their blocks, go to `removed` when given.
+[[nodiscard]] TabCommandResult DeleteActive(TableModel& table, TabRun* removed = nullptr);
+[[nodiscard]] TabCommandResult DeleteAll(TableModel& table, TabRun* removed = nullptr);
 // Dragging: the current tab moves to position `to` and stays current.
 [[nodiscard]] TabCommandResult DragTab(TableModel& table, int to);
 

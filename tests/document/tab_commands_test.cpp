@@ -1,4 +1,4 @@
-#include "commands/tab_commands.h"
+#include "document/tab_commands.h"
 
 #include "document/hex.h"
 

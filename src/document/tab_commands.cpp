@@ -1,6 +1,7 @@
-#include "commands/tab_commands.h"
+#include "document/tab_commands.h"
 
 #include "document/hex.h"
+#include "document/tab_run.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
@@ -237,19 +238,23 @@ TabCommandResult ChangeType(TableModel& table, const TabInput& input)
     return changed(table);
 }
 
-TabCommandResult DeleteActive(TableModel& table)
+TabCommandResult DeleteActive(TableModel& table, TabRun* removed)
 {
     if (table.tabCount() == 0)
         return {};
-    table.removeTab(table.currentTab());
+    TabRun run = takeTab(table, table.currentTab());
+    if (removed != nullptr)
+        *removed = std::move(run);
     return changed(table);
 }
 
-TabCommandResult DeleteAll(TableModel& table)
+TabCommandResult DeleteAll(TableModel& table, TabRun* removed)
 {
     if (table.tabCount() == 0)
         return {};
-    table.ResetTable();
+    TabRun run = takeAllTabs(table);
+    if (removed != nullptr)
+        *removed = std::move(run);
     return changed(table);
 }
 

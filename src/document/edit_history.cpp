@@ -1,4 +1,6 @@
-#include "commands/edit_history.h"
+#include "document/edit_history.h"
+
+#include "document/tab_run.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -98,141 +100,9 @@ void setListText(TableModel& table, TableList list, std::u16string text)
     }
 }
 
-// ---- tabs moved in and out of the table -------------------------------------------------------------
+// ---- tabs --------------------------------------------------------------------------------------------
 
 namespace {
-
-// Tabs out of the table, in their order, with what they hold.
-struct TabRun {
-    TArrayOfWideString captions;
-    std::vector<TGrid> blocks;   // the block tabs' blocks, in tab order
-    int lexmora = -1;            // the special tabs' places in the run
-    int extraList = -1;
-    std::u16string lineBreaks, terminators, extraListText, firstC, secondC;
-
-    [[nodiscard]] std::size_t memoryBytes() const
-    {
-        std::size_t bytes = captions.capacity() * sizeof(std::u16string) + blocks.capacity() * sizeof(TGrid);
-        for (const TGrid& block : blocks)
-            bytes += block.memoryBytes();
-        for (const std::u16string* text : {&lineBreaks, &terminators, &extraListText, &firstC, &secondC})
-            bytes += text->capacity() * sizeof(char16_t);
-        return bytes;
-    }
-};
-
-// Every tab moved out: blocks are moved, only captions and special texts are copied.
-TabRun takeAll(TableModel& table)
-{
-    TabRun run;
-    run.captions = table.tabCaptions();
-    run.lexmora = table.LexmoraTabIndex();
-    run.extraList = table.ExtraListTabIndex();
-    run.blocks.reserve(table.Grids().size());
-    for (int g = 0; g < static_cast<int>(table.Grids().size()); ++g)
-        run.blocks.push_back(std::move(table.grid(g)));
-    if (run.lexmora != -1) {
-        run.lineBreaks = table.Memorazr();
-        run.terminators = table.Memookon();
-    }
-    if (run.extraList != -1) {
-        run.extraListText = table.OtherMemo();
-        run.firstC = table.FirstC();
-        run.secondC = table.SecondC();
-    }
-    table.ResetTable();
-    return run;
-}
-
-// The tabs of the run appended at the end of the table, their blocks moved in, in one batch.
-void appendRun(TableModel& table, TabRun&& run)
-{
-    if (run.captions.empty())
-        return;
-    const int base = table.tabCount();
-    for (int i = 0; i < static_cast<int>(run.captions.size()); ++i) {
-        if (i == run.lexmora)
-            table.SetLexmoraTab(false, base + i);
-        else if (i == run.extraList)
-            table.SetExtraListTab(false, base + i);
-        else
-            table.AddGrid();
-    }
-    table.AppendTabs(std::move(run.captions));
-    const std::size_t first = table.Grids().size() - run.blocks.size();
-    for (std::size_t k = 0; k < run.blocks.size(); ++k)
-        table.grid(static_cast<int>(first + k)) = std::move(run.blocks[k]);
-    if (run.lexmora != -1) {
-        table.setMemorazr(std::move(run.lineBreaks));
-        table.setMemookon(std::move(run.terminators));
-    }
-    if (run.extraList != -1) {
-        table.setOtherMemo(std::move(run.extraListText));
-        table.setEmptyCellsRange(std::move(run.firstC), std::move(run.secondC));
-    }
-    run = TabRun{};
-}
-
-TabRun takeOne(TableModel& table, int t)
-{
-    const bool lexmora = t == table.LexmoraTabIndex();
-    const bool extra = t == table.ExtraListTabIndex();
-    TableModel::RemovedTab removed = table.removeTab(t);
-    TabRun run;
-    run.captions.push_back(std::move(removed.caption));
-    if (lexmora) {
-        run.lexmora = 0;
-        run.lineBreaks = std::move(removed.lineBreaks);
-        run.terminators = std::move(removed.terminators);
-    } else if (extra) {
-        run.extraList = 0;
-        run.extraListText = std::move(removed.extraList);
-        run.firstC = std::move(removed.firstC);
-        run.secondC = std::move(removed.secondC);
-    } else {
-        run.blocks.push_back(std::move(removed.block));
-    }
-    return run;
-}
-
-// The tabs from `first` to the end. Several tabs leave through one reset and one batch put back,
-// so the views hear of two changes, not one per tab.
-TabRun takeTail(TableModel& table, int first)
-{
-    const int count = table.tabCount() - first;
-    if (count <= 0)
-        return {};
-    if (count == 1)
-        return takeOne(table, first);
-    TabRun head = takeAll(table);
-    if (first == 0)
-        return head;
-    TabRun tail;
-    const auto at = static_cast<std::ptrdiff_t>(first);
-    tail.captions.assign(std::make_move_iterator(head.captions.begin() + at),
-                         std::make_move_iterator(head.captions.end()));
-    head.captions.resize(static_cast<std::size_t>(first));
-    const auto headBlocks = static_cast<std::ptrdiff_t>(first - (head.lexmora != -1 && head.lexmora < first)
-                                                        - (head.extraList != -1 && head.extraList < first));
-    tail.blocks.assign(std::make_move_iterator(head.blocks.begin() + headBlocks),
-                       std::make_move_iterator(head.blocks.end()));
-    head.blocks.resize(static_cast<std::size_t>(headBlocks));
-    if (head.lexmora >= first) {
-        tail.lexmora = head.lexmora - first;
-        tail.lineBreaks = std::move(head.lineBreaks);
-        tail.terminators = std::move(head.terminators);
-        head.lexmora = -1;
-    }
-    if (head.extraList >= first) {
-        tail.extraList = head.extraList - first;
-        tail.extraListText = std::move(head.extraListText);
-        tail.firstC = std::move(head.firstC);
-        tail.secondC = std::move(head.secondC);
-        head.extraList = -1;
-    }
-    appendRun(table, std::move(head));
-    return tail;
-}
 
 void showTab(TableModel& table, int tab)
 {
@@ -355,12 +225,12 @@ public:
 private:
     void takeOut(TableModel& table)
     {
-        m_run = m_count == 1 ? takeOne(table, m_at) : takeTail(table, m_at);
+        m_run = m_count == 1 ? takeTab(table, m_at) : takeTabsFrom(table, m_at);
     }
     void putBack(TableModel& table)
     {
         const int last = table.tabCount();
-        appendRun(table, std::move(m_run));
+        appendTabs(table, std::move(m_run));
         if (m_count == 1 && m_at != last)
             table.moveTab(last, m_at);
     }
@@ -637,6 +507,20 @@ void EditHistory::recordAppendedTabs(std::u16string name, int first, int current
     push(std::make_unique<TabsStep>(std::move(name), first, count, false, currentBefore, table.currentTab()));
 }
 
+void EditHistory::recordRemovedTabs(std::u16string name, int at, int currentBefore, TabRun removed,
+                                    const TableModel& table)
+{
+    m_runOpen = false;
+    if (removed.empty())
+        return;
+    const int count = static_cast<int>(removed.captions.size());
+    // A deletion of every tab leaves no current tab to come back to on redo.
+    const int currentAfter = table.tabCount() == 0 ? -1 : table.currentTab();
+    auto step = std::make_unique<TabsStep>(std::move(name), at, count, true, currentBefore, currentAfter);
+    step->hold(std::move(removed));
+    push(std::move(step));
+}
+
 void EditHistory::recordRename(std::u16string name, int tab, std::u16string before, std::u16string after)
 {
     m_runOpen = false;
@@ -722,31 +606,24 @@ TabCommandResult DragTab(TableModel& table, EditHistory& history, int to)
     return result;
 }
 
-// The two deletions take the tabs out themselves, so that the blocks move into the step.
 TabCommandResult DeleteActive(TableModel& table, EditHistory& history)
 {
-    if (table.tabCount() == 0)
-        return {};
     const int tab = table.currentTab();
-    TabRun run = takeOne(table, tab);
-    auto step = std::make_unique<TabsStep>(u"Delete Active", tab, 1, true, tab, table.currentTab());
-    step->hold(std::move(run));
-    history.m_runOpen = false;
-    history.push(std::move(step));
-    return {true, std::nullopt};
+    TabRun removed;
+    TabCommandResult result = DeleteActive(table, &removed);
+    if (result.changed)
+        history.recordRemovedTabs(u"Delete Active", tab, tab, std::move(removed), table);
+    return result;
 }
 
 TabCommandResult DeleteAll(TableModel& table, EditHistory& history)
 {
-    if (table.tabCount() == 0)
-        return {};
     const int current = table.currentTab();
-    const int count = table.tabCount();
-    auto step = std::make_unique<TabsStep>(u"Delete All", 0, count, true, current, -1);
-    step->hold(takeAll(table));
-    history.m_runOpen = false;
-    history.push(std::move(step));
-    return {true, std::nullopt};
+    TabRun removed;
+    TabCommandResult result = DeleteAll(table, &removed);
+    if (result.changed)
+        history.recordRemovedTabs(u"Delete All", 0, current, std::move(removed), table);
+    return result;
 }
 
 } // namespace tabrix
