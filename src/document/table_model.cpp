@@ -38,6 +38,23 @@ void TableModel::notifyDocumentChanged()
     notify([&](TableObserver& o) { o.documentChanged(); });
 }
 
+void TableModel::setSpecialCodes(std::vector<SpecialCode> codes)
+{
+    if (codes == m_specialCodes)
+        return;
+    m_specialCodes = std::move(codes);
+    notify([&](TableObserver& o) { o.specialCodesChanged(); });
+}
+
+void TableModel::setTables(std::u16string firstId, std::vector<FurtherTable> further)
+{
+    if (firstId == m_firstTableId && further == m_furtherTables)
+        return;
+    m_firstTableId = std::move(firstId);
+    m_furtherTables = std::move(further);
+    notify([&](TableObserver& o) { o.specialCodesChanged(); });
+}
+
 void TableModel::notifyOptionsChanged()
 {
     notify([&](TableObserver& o) { o.optionsChanged(); });

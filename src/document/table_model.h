@@ -3,6 +3,8 @@
 // their texts, and the document state around them. One object, read and changed by every view.
 
 #include "document/cell_set.h"
+#include "document/special_code.h"
+#include "document/table_dialect.h"
 
 #include <array>
 #include <cstdint>
@@ -86,6 +88,8 @@ public:
     virtual void documentChanged() {}
     // The options of opening and saving changed.
     virtual void optionsChanged() {}
+    // The special codes of other dialects, or the file's further tables, changed.
+    virtual void specialCodesChanged() {}
 };
 
 class TableModel {
@@ -150,9 +154,29 @@ public: // changes of one tab; each keeps the invariants and tells the observer 
     // Entry t moves to position d; blocks and special indices follow, the current tab stays current.
     void moveTab(int t, int d);
 
+public: // other tools' dialects: special codes, and the tables after the first as read
+    struct TableEntry {
+        std::u16string code;   // hexadecimal digits as the file has them
+        std::u16string text;
+        bool operator==(const TableEntry&) const = default;
+    };
+    struct FurtherTable {
+        std::u16string id;
+        std::vector<TableEntry> entries;   // in file order
+        bool operator==(const FurtherTable&) const = default;
+    };
+    [[nodiscard]] const std::vector<SpecialCode>& specialCodes() const { return m_specialCodes; }
+    void setSpecialCodes(std::vector<SpecialCode> codes);
+    // The first table's id ("@id" before its entries; empty when the file names none) and the
+    // tables after it, whose entries are not in the blocks.
+    [[nodiscard]] const std::u16string& firstTableId() const { return m_firstTableId; }
+    [[nodiscard]] const std::vector<FurtherTable>& furtherTables() const { return m_furtherTables; }
+    void setTables(std::u16string firstId, std::vector<FurtherTable> further);
+
 public: // document state; the table document keeps the file name and code page index
     std::u16string TableFileName;
     std::uint16_t CodePageIndex = 0;
+    TableDialect Dialect = TableDialect::Lexmora;   // the dialect the file is read and written in
     TableOptions options;
 
     void addObserver(TableObserver* observer);
@@ -179,6 +203,9 @@ private:
     std::u16string m_extraList;
     std::u16string m_firstC;
     std::u16string m_secondC;
+    std::vector<SpecialCode> m_specialCodes;
+    std::u16string m_firstTableId;
+    std::vector<FurtherTable> m_furtherTables;
     std::vector<TableObserver*> m_observers;
 };
 

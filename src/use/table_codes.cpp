@@ -71,6 +71,55 @@ void collectControlCodes(std::u16string_view text, std::vector<ControlCode>& cod
 
 } // namespace
 
+const TableCodes* TableSet::find(std::u16string_view id) const
+{
+    for (const TableCodes& table : tables) {
+        if (table.id == id)
+            return &table;
+    }
+    return nullptr;
+}
+
+namespace {
+
+void collectSpecials(const TableModel& table, std::u16string_view id, TableCodes& codes)
+{
+    for (const SpecialCode& special : table.specialCodes()) {
+        SpecialTableCode code;
+        if (special.table != id || (!parseHexBytes(special.code, code.bytes) && !special.code.empty()))
+            continue;
+        code.kind = special.kind;
+        code.text = special.text;
+        code.parameters = special.parameters;
+        code.target = special.target;
+        codes.specials.push_back(std::move(code));
+    }
+}
+
+} // namespace
+
+TableSet collectTableSet(const TableModel& table)
+{
+    TableSet set;
+    set.tables.push_back(collectTableCodes(table));
+    for (const TableModel::FurtherTable& further : table.furtherTables()) {
+        TableCodes codes;
+        codes.id = further.id;
+        codes.dollarEscapes = set.tables.front().dollarEscapes;
+        std::unordered_set<std::string> defined;
+        for (const TableModel::TableEntry& entry : further.entries) {
+            TableCode code;
+            if (!parseHexBytes(entry.code, code.bytes) || !defined.insert(code.bytes).second)
+                continue;   // the first definition of a code wins, as in the first table
+            code.text = entry.text;
+            codes.codes.push_back(std::move(code));
+        }
+        collectSpecials(table, further.id, codes);
+        set.tables.push_back(std::move(codes));
+    }
+    return set;
+}
+
 TableCodes collectTableCodes(const TableModel& table)
 {
     TableCodes result;
@@ -129,6 +178,9 @@ TableCodes collectTableCodes(const TableModel& table)
 
     collectControlCodes(table.Memorazr(), result.lineBreaks);
     collectControlCodes(table.Memookon(), result.terminators);
+    result.id = table.firstTableId();
+    result.dollarEscapes = table.Dialect != TableDialect::Lexmora;
+    collectSpecials(table, result.id, result);
     return result;
 }
 

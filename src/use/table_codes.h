@@ -2,6 +2,7 @@
 // The codes of a table as decoding and encoding see them: every non-empty cell with the full code
 // the file writes for it, the Extra List's own codes, and the line-break and terminator codes.
 
+#include "document/special_code.h"
 #include "text/line_list.h"
 
 #include <cstddef>
@@ -30,15 +31,37 @@ struct ControlCode {
     int listLine = 0;   // index of the line in its list
 };
 
+// An end token, line break, control code or table switch of another tool's dialect.
+struct SpecialTableCode {
+    SpecialKind kind = SpecialKind::End;
+    std::string bytes;       // empty only for an end token with no bytes (insertion only)
+    std::u16string text;     // as SpecialCode::text
+    int parameters = 0;      // as SpecialCode::parameters
+    std::u16string target;   // Switch: the id of the table switched to
+};
+
 struct TableCodes {
     // Tab order, cells in ascending order; an Extra List's codes where its tab stands. A code
     // defined twice appears once, where it was first defined.
     std::vector<TableCode> codes;
-    std::vector<ControlCode> lineBreaks;
+    std::vector<ControlCode> lineBreaks;    // the Lexmora Codes tab's lists
     std::vector<ControlCode> terminators;
+    std::vector<SpecialTableCode> specials; // other dialects' special codes, in file order
+    std::u16string id;                      // the table's id ("@id"); empty for the file's first table
+    // A byte that begins no code reads "<$XX>", the escape other tools' inserters read back, instead
+    // of Lexmora's "<XX>".
+    bool dollarEscapes = false;
+};
+
+// The tables of one file: the first is the one decoding starts in; switches name the others by id.
+struct TableSet {
+    std::vector<TableCodes> tables;
+    [[nodiscard]] const TableCodes* find(std::u16string_view id) const;
 };
 
 [[nodiscard]] TableCodes collectTableCodes(const TableModel& table);
+// Every table of the file, the first being collectTableCodes's.
+[[nodiscard]] TableSet collectTableSet(const TableModel& table);
 
 // Hexadecimal digit pairs of either case, most significant first; false when the text is empty,
 // has an odd number of digits, another character or more than maxBytes bytes.
