@@ -134,7 +134,7 @@ FilesController::FilesController(TableDocument& document, WindowMessages& messag
     , m_codePages(codePages)
 {
     buildActions(window);
-    buildOptions();
+    buildOptions(window);
     buildStatusNotes();
     m_fileWatcher = new TableFileWatcher(this);
     connect(m_fileWatcher, &TableFileWatcher::fileChanged, this, &FilesController::offerReload);
@@ -185,7 +185,7 @@ void FilesController::buildActions(QWidget* window)
     updateRecentTablesMenu();
 }
 
-void FilesController::buildOptions()
+void FilesController::buildOptions(QWidget* window)
 {
     const auto option = [this](const char* text) {
         auto* item = new QAction(QString::fromUtf8(text), this);
@@ -226,6 +226,21 @@ void FilesController::buildOptions()
                                               "lines that are not table entries; only what changed is written anew"));
     connect(KeepLayoutItem, &QAction::toggled, this,
             [setOption](bool on) { setOption([on](TableOptions& o) { o.keepLayout = on; }); });
+    // "Table Dialect": Auto finds each file's from its lines; a dialect chosen reads every file in it.
+    DialectMenu = new QMenu(QStringLiteral("Table Dialect"), window);
+    m_dialectGroup = new QActionGroup(this);
+    const auto dialectItem = [&](const QString& text, std::optional<TableDialect> dialect) {
+        QAction* item = option(text.toUtf8().constData());
+        item->setData(dialect ? QString::fromLatin1(dialectName(*dialect).data()) : QString());
+        m_dialectGroup->addAction(item);
+        DialectMenu->addAction(item);
+        connect(item, &QAction::triggered, this, [setOption, dialect] {
+            setOption([dialect](TableOptions& o) { o.dialect = dialect; });
+        });
+    };
+    dialectItem(QStringLiteral("Auto"), std::nullopt);
+    for (const TableDialect dialect : kTableDialects)
+        dialectItem(QString::fromStdU16String(std::u16string(dialectTitle(dialect))), dialect);
     mirrorOptions();
 }
 
@@ -247,6 +262,9 @@ void FilesController::mirrorOptions()
     }
     (options.writeCodePage == WriteCodePage::Always  ? N11
      : options.writeCodePage == WriteCodePage::Never ? N13 : N12)->setChecked(true);
+    const QString dialect = options.dialect ? QString::fromLatin1(dialectName(*options.dialect).data()) : QString();
+    for (QAction* item : m_dialectGroup->actions())
+        item->setChecked(item->data().toString() == dialect);
 }
 
 void FilesController::buildStatusNotes()
@@ -278,6 +296,7 @@ void FilesController::applySettings(const Settings& settings)
     options.writeCodePage = settings.WriteInfoAboutCodepage;
     options.littleEndian = settings.LittleEndian;
     options.keepLayout = settings.KeepLayout;
+    options.dialect = dialectNamed(settings.Dialect);
     m_document.setOptions(options);
     TCPStringList::SetDefaultCodePage(settings.DefaultCodePage);
     m_recentTables = settings.recentTables;
@@ -292,6 +311,7 @@ void FilesController::collectSettings(Settings& settings) const
     settings.LittleEndian = options.littleEndian;
     settings.DefaultCodePage = TCPStringList::DefaultCodePage();
     settings.KeepLayout = options.keepLayout;
+    settings.Dialect = options.dialect ? std::string(dialectName(*options.dialect)) : std::string("auto");
     settings.recentTables = m_recentTables;
 }
 
@@ -454,7 +474,7 @@ bool FilesController::OpenTable(const QString& fileName, bool askToSave)
     const bool selected = m_table.options.useSelectedCodePage && m_table.CodePageIndex < m_codePages.size();
     std::string error;
     if (!m_document.open(path, {selected ? m_codePages[m_table.CodePageIndex].CodePage : std::uint16_t(0),
-                                m_table.options.littleEndian}, &error)) {
+                                m_table.options.littleEndian, m_table.options.dialect}, &error)) {
         m_messages.error(sentence(error));
         return false;
     }

@@ -86,6 +86,7 @@ public: // controls
     QAction* N12 = nullptr;                   // "If There Are Lexmora Codes"
     QAction* N13 = nullptr;                   // "Never"
     QAction* KeepLayoutItem = nullptr;        // "Keep the File's Layout"
+    QMenu* DialectMenu = nullptr;             // "Table Dialect": Auto and each dialect
     // the status bar's notes on the file read
     ElidedLabel* IgnoredLinesText = nullptr;   // lines of the file the table does not keep
     QToolButton* KeptLinesButton = nullptr;    // "12 kept lines", which opens them
@@ -93,7 +94,7 @@ public: // controls
 
 private:
     void buildActions(QWidget* window);
-    void buildOptions();
+    void buildOptions(QWidget* window);
     void buildStatusNotes();
     [[nodiscard]] bool saveTableAs(const QString& fileName, bool closing);
     [[nodiscard]] QString chooseSaveName();
@@ -126,6 +127,7 @@ private:
     const TCodePageList& m_codePages;
     RecentTables m_recentTables;
     QActionGroup* m_writeCodePageGroup = nullptr;
+    QActionGroup* m_dialectGroup = nullptr;
     QTimer* m_journalSync = nullptr;
     QPointer<KeptLinesDialog> m_keptLinesDialog;
     TableFileWatcher* m_fileWatcher = nullptr;

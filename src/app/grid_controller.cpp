@@ -133,7 +133,9 @@ void GridController::UpdateCellInfo(int cell)
         return;
     }
     HexValueLabel->setText(QString::fromStdU16String(blockCellCode(table.tabCaption(tab), cell)) + QLatin1Char('='));
-    const QString text = GridImage->GetText();
+    QString text = GridImage->GetText();
+    if (text.isEmpty() && !GridImage->Editing())
+        text = GridImage->specialDescription(cell);   // another dialect's code: what it does
     TextValueLabel->setFullText(text);
     TextValueLabel->setVisible(!text.isEmpty());
     GridImage->setAccessibleValue(HexValueLabel->text() + text);

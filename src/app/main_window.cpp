@@ -198,6 +198,7 @@ void TMainForm::buildMenus()
     addHeading(options, "Table Saving");
     options->addMenu(QStringLiteral("Write Code Page to File"))->addActions({m_files->N11, m_files->N12, m_files->N13});
     options->addAction(m_files->KeepLayoutItem);
+    options->addMenu(m_files->DialectMenu);
     options->addSeparator();
     addHeading(options, "Copy and Paste");
     options->addMenu(QStringLiteral("Ctrl+Ins, Shift+Ins"))

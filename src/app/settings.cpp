@@ -196,6 +196,7 @@ Settings parseSettings(std::string_view text)
     if (defaultCodePage > 0 && defaultCodePage <= 0xFFFF)
         s.DefaultCodePage = static_cast<std::uint16_t>(defaultCodePage);
     s.KeepLayout = section.boolean("KeepLayout", s.KeepLayout);
+    s.Dialect = section.value("TableDialect").value_or(s.Dialect);
 
     const Section recent(text, kRecentTablesSection);
     std::vector<std::string> files;
@@ -222,6 +223,9 @@ std::string formatSettings(const Settings& s)
         << "HideLeftPanel=" << (s.HideLeftPanel ? 1 : 0) << '\n'
         << "DefaultCodePage=" << s.DefaultCodePage << '\n'
         << "KeepLayout=" << (s.KeepLayout ? 1 : 0) << '\n';
+    // Written only when chosen: "Auto" is what a config.ini without the key means.
+    if (s.Dialect != "auto")
+        out << "TableDialect=" << s.Dialect << '\n';
     if (!s.recentTables.empty()) {
         out << "\n[" << kRecentTablesSection << "]\n";
         int n = 0;

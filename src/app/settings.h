@@ -26,6 +26,7 @@ struct Settings {
     bool HideLeftPanel = false;
     std::uint16_t DefaultCodePage = 1251;               // files that show no code page
     bool KeepLayout = true;                             // "Keep the File's Layout"
+    std::string Dialect = "auto";                       // "Table Dialect": auto or a dialect's name
     RecentTables recentTables;                          // section "Recent Tables"
 
     bool operator==(const Settings&) const = default;

@@ -1,6 +1,8 @@
 // tabrix-cli convert: reads a table as the editor opens it and writes it as the editor saves it.
 
 #include "cli/commands.h"
+#include "cli/table_source.h"
+#include "text/utf.h"
 #include "cli/table_io.h"
 #include "document/table_model.h"
 #include "document/table_writer.h"
@@ -14,8 +16,8 @@ namespace tabrix::cli {
 
 const CommandHelp convertHelp{
     "convert",
-    "convert [--little-endian] [--from-codepage N] --codepage N\n[--write-codepage always|lexmora|never] "
-    "[--layout keep|rewrite] [--force] IN OUT",
+    "convert [--little-endian] [--from-codepage N] [--dialect NAME|auto] --codepage N\n[--to-dialect NAME] "
+    "[--write-codepage always|lexmora|never] [--layout keep|rewrite] [--force] IN OUT",
     "Reads IN as the editor opens a table and writes OUT as the editor saves it.",
 };
 
@@ -46,6 +48,16 @@ int convert(const Args& args)
                     else
                         throw ArgumentError{"--write-codepage takes always, lexmora or never, not '" + value + "'"};
                 });
+    std::optional<TableDialect> dialect;
+    std::optional<TableDialect> toDialect;
+    declareDialect(line, dialect);
+    line.option("--to-dialect", "NAME", "write OUT in dialect NAME (lexmora, tablelib, abcde, hexeditor, armips)",
+                [&](const std::string& value) {
+                    toDialect = dialectNamed(value);
+                    if (!toDialect)
+                        throw ArgumentError{"unknown dialect '" + value
+                                            + "': lexmora, tablelib, abcde, hexeditor or armips", true};
+                });
     declareLayoutAndForce(line, options, force);
     line.operands(files);
     if (const std::optional<int> status = line.parse(args))
@@ -57,8 +69,24 @@ int convert(const Args& args)
 
     document.setOptions(options);
     std::string error;
-    if (!readTable("convert", files[0], {fromCodePage.value_or(0), littleEndian}, document, error))
+    if (!readTable("convert", files[0], {fromCodePage.value_or(0), littleEndian, dialect}, document, error))
         return line.fail(error);
+    if (toDialect) {
+        // What the other dialect cannot say is listed, and nothing is written unless forced.
+        const std::vector<DialectLoss> losses = document.dialectLosses(*toDialect);
+        for (const DialectLoss& loss : losses) {
+            std::cerr << "tabrix-cli convert: ";
+            if (loss.line > 0)
+                std::cerr << "line " << loss.line << ": ";
+            std::cerr << toUtf8(loss.what) << '\n';
+        }
+        if (!losses.empty() && !force) {
+            std::cerr << "tabrix-cli convert: " << dialectName(*toDialect) << " cannot express " << losses.size()
+                      << (losses.size() == 1 ? " code" : " codes") << "; nothing written (--force leaves them out)\n";
+            return 3;
+        }
+        document.setDialect(*toDialect);
+    }
     return writeTable("convert", document, files[1], *codePage, force);
 }
 

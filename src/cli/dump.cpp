@@ -1,6 +1,7 @@
 // tabrix-cli dump: prints a table as one JSON document.
 
 #include "cli/commands.h"
+#include "cli/table_source.h"
 #include "document/hex.h"
 #include "document/table_model.h"
 #include "document/table_document.h"
@@ -27,6 +28,40 @@ nlohmann::ordered_json textLines(const std::u16string& text)
     for (std::u16string_view line : LineList::fromText(text))
         lines.push_back(toUtf8(line));
     return lines;
+}
+
+const char* kindName(SpecialKind kind)
+{
+    switch (kind) {
+    case SpecialKind::End: return "end";
+    case SpecialKind::LineBreak: return "break";
+    case SpecialKind::Control: return "control";
+    case SpecialKind::Switch: return "switch";
+    }
+    return "end";
+}
+
+// {"code": "00", "kind": "end", "text": "[END]", "line": 3}, with the fields that apply.
+nlohmann::ordered_json specialCodesJson(const TableModel& table, const std::vector<std::pair<std::uint32_t, int>>& lines)
+{
+    nlohmann::ordered_json codes = nlohmann::ordered_json::array();
+    for (const SpecialCode& code : table.specialCodes()) {
+        nlohmann::ordered_json item;
+        item["code"] = toUtf8(code.code);
+        item["kind"] = kindName(code.kind);
+        if (code.kind != SpecialKind::Switch)
+            item["text"] = toUtf8(code.text);
+        if (code.kind == SpecialKind::Control || code.kind == SpecialKind::Switch)
+            item["parameters"] = code.parameters;
+        if (code.kind == SpecialKind::Switch)
+            item["table"] = toUtf8(code.target);
+        for (const auto& [id, line] : lines) {
+            if (id == code.id)
+                item["line"] = line;
+        }
+        codes.push_back(std::move(item));
+    }
+    return codes;
 }
 
 nlohmann::ordered_json tableJson(const TableDocument& document)
@@ -61,7 +96,21 @@ nlohmann::ordered_json tableJson(const TableDocument& document)
         doc["codePageFoundBy"] = codePageFoundByName(*foundBy);
     if (const auto blocks = byteOrderBlocks(table))
         doc["otherByteOrderBlocks"] = blocks->otherOrder;
+    doc["dialect"] = std::string(dialectName(table.Dialect));
     doc["tabs"] = std::move(tabs);
+    if (!table.specialCodes().empty())
+        doc["specialCodes"] = specialCodesJson(table, document.specialLines());
+    if (!table.furtherTables().empty() || !table.firstTableId().empty()) {
+        nlohmann::ordered_json tables = nlohmann::ordered_json::array();
+        tables.push_back({{"id", toUtf8(table.firstTableId())}});
+        for (const TableModel::FurtherTable& further : table.furtherTables()) {
+            nlohmann::ordered_json entries = nlohmann::ordered_json::object();
+            for (const TableModel::TableEntry& entry : further.entries)
+                entries[toUtf8(entry.code)] = toUtf8(entry.text);
+            tables.push_back({{"id", toUtf8(further.id)}, {"entries", std::move(entries)}});
+        }
+        doc["tables"] = std::move(tables);
+    }
     return doc;
 }
 
@@ -69,7 +118,7 @@ nlohmann::ordered_json tableJson(const TableDocument& document)
 
 const CommandHelp dumpHelp{
     "dump",
-    "dump [--little-endian] [--codepage N] FILE",
+    "dump [--little-endian] [--codepage N] [--dialect NAME|auto] FILE",
     "Prints a table as JSON: its code page and how it was found, and every tab with its cells or lines.",
     false,
 };
@@ -92,6 +141,8 @@ int dump(const Args& args)
                 throw ArgumentError{"code page " + std::to_string(codePage) + " cannot be converted here"};
         },
         noCodePage);
+    std::optional<TableDialect> dialect;
+    declareDialect(line, dialect);
     line.operand(fileName);
     if (const std::optional<int> status = line.parse(args))
         return *status;
@@ -103,7 +154,7 @@ int dump(const Args& args)
     // As the editor opens a table: detection unless a code page is forced.
     TableDocument document;
     std::string error;
-    if (!document.open(fileName, {codePage, littleEndian}, &error)) {
+    if (!document.open(fileName, {codePage, littleEndian, dialect}, &error)) {
         std::cerr << "tabrix-cli: " << error << '\n';
         return 2;
     }

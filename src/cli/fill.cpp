@@ -3,6 +3,7 @@
 // and the table is written as the editor saves it.
 
 #include "cli/commands.h"
+#include "cli/table_source.h"
 #include "cli/table_io.h"
 #include "commands/cell_fill.h"
 #include "commands/code_page_fill.h"
@@ -69,7 +70,7 @@ std::optional<TabInput> tabInput(std::u16string_view caption)
 
 const CommandHelp fillHelp{
     "fill",
-    "fill [--little-endian] [--from-codepage N] --tab CAPTION --cells CELLS\n(--text TEXT | --text-file FILE | "
+    "fill [--little-endian] [--from-codepage N] [--dialect NAME|auto] --tab CAPTION --cells CELLS\n(--text TEXT | --text-file FILE | "
     "--codepage-chars CP [--start START])\n[--per-cell COUNT] [--empty CHAR] [--codepage N] [--layout keep|rewrite]\n"
     "[--force] IN OUT",
     "Fills cells of a block of IN as \"Fill Cells\" and \"Code Page Fill...\" do and writes OUT.",
@@ -114,6 +115,8 @@ int fill(const Args& args)
     line.option("--empty", "CHAR", "a character removed from every cell's text", empty);
     line.option("--codepage", "N", "write OUT in code page N (default: the code page IN was read in)",
                 [&](const std::string& value) { codePage = convertibleCodePage(value); });
+    std::optional<TableDialect> dialect;
+    declareDialect(line, dialect);
     declareLayoutAndForce(line, options, force);
     line.operands(files);
     if (const std::optional<int> status = line.parse(args))
@@ -143,7 +146,7 @@ int fill(const Args& args)
 
     std::string error;
     document.setOptions(options);
-    if (!readTable("fill", files[0], {fromCodePage.value_or(0), littleEndian}, document, error))
+    if (!readTable("fill", files[0], {fromCodePage.value_or(0), littleEndian, dialect}, document, error))
         return line.fail(error);
 
     std::u16string source;

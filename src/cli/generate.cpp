@@ -44,7 +44,11 @@ int generate(const Args& args)
     if (!generated)
         return line.fail(error);
     // The identifier line lets a table saved in a byte code page open in it again.
-    document.setOptions({.writeCodePage = WriteCodePage::Always});
+    {
+        TableOptions options;
+        options.writeCodePage = WriteCodePage::Always;
+        document.setOptions(options);
+    }
     const ConfirmLostCharacters confirm = [&](const TLCA& lost, bool) {
         std::cerr << "tabrix-cli generate: code page " << codePageOut << " cannot hold " << lost.size()
                   << " characters of code page " << *codePage << "; nothing written. The first:\n";

@@ -181,10 +181,10 @@ int relsearch(const Args& args)
         return line.fail(error);
     if (fill) {
         document.setOptions(tableOptions);
-        if (!readTable("relsearch", fill->first, {fromCodePage, false}, document, error))
+        if (!readTable("relsearch", fill->first, {fromCodePage, false, std::nullopt}, document, error))
             return line.fail(error);
     } else if (!table.empty()) {
-        if (!document.open(table, {fromCodePage, false}, &error))
+        if (!document.open(table, {fromCodePage, false, std::nullopt}, &error))
             return line.fail(error);
     }
 

@@ -2,6 +2,22 @@
 
 namespace tabrix::cli {
 
+void declareDialect(CommandLine& line, std::optional<TableDialect>& dialect)
+{
+    line.option("--dialect", "NAME|auto",
+                "read the table in dialect NAME (lexmora, tablelib, abcde, hexeditor, armips) instead of finding it",
+                [&dialect](const std::string& value) {
+                    if (value == "auto") {
+                        dialect.reset();
+                        return;
+                    }
+                    dialect = dialectNamed(value);
+                    if (!dialect)
+                        throw ArgumentError{"unknown dialect '" + value
+                                            + "': lexmora, tablelib, abcde, hexeditor, armips or auto", true};
+                });
+}
+
 void TableSource::declare(CommandLine& line, std::string_view tableHelp)
 {
     line.flag("--little-endian", "the table's codes are written with the varying byte first", littleEndian);
@@ -10,6 +26,7 @@ void TableSource::declare(CommandLine& line, std::string_view tableHelp)
                     if (!parseCodePageArgument(value, fromCodePage) || !canConvert(fromCodePage))
                         throw ArgumentError{"unknown code page '" + value + "'", true};
                 });
+    declareDialect(line, dialect);
     if (!tableHelp.empty())
         line.option("--table", "TABLE", tableHelp, table);
 }
@@ -20,7 +37,7 @@ bool TableSource::open(TableDocument& document, std::string& error, TableFile* k
         error = "--table is required";
         return false;
     }
-    return document.open(table, {fromCodePage, littleEndian}, &error, keepLines);
+    return document.open(table, {fromCodePage, littleEndian, dialect}, &error, keepLines);
 }
 
 } // namespace tabrix::cli

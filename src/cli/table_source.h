@@ -5,13 +5,18 @@
 #include "document/table_document.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tabrix::cli {
 
+// Declares --dialect NAME|auto: the dialect the table is read in (default: found from its lines).
+void declareDialect(CommandLine& line, std::optional<TableDialect>& dialect);
+
 struct TableSource {
     bool littleEndian = false;
+    std::optional<TableDialect> dialect;
     std::uint16_t fromCodePage = 0;   // 0: detect, as the editor does
     std::string table;
 

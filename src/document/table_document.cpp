@@ -1,11 +1,13 @@
 #include "document/table_document.h"
 
+#include "document/hex.h"
 #include "document/table_reader.h"
 #include "text/cp_string_list.h"
 #include "text/utf.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <utility>
 
 namespace tabrix {
@@ -93,6 +95,8 @@ void TableDocument::take(TableFile& file, const std::filesystem::path& fileName,
     m_fileCodePage = file.codePage;
     m_readFirstLine = file.firstLineNumber;
     m_layout.start(file.lines, file.head, file.codePage, stamp.size);
+    m_dialectDetected = !options.dialect.has_value();
+    m_table.Dialect = options.dialect ? *options.dialect : detectDialect(file.lines);
     const std::vector<std::size_t> ignored = ReadTableLines(m_table, file.lines, &m_layout);
     m_layout.finish(m_table);
     if (file.lines.empty())
@@ -113,6 +117,10 @@ void TableDocument::take(TableFile& file, const std::filesystem::path& fileName,
 void TableDocument::newTable(std::u16string fileName)
 {
     m_table.ResetTable();
+    m_table.setSpecialCodes({});
+    m_table.setTables({}, {});
+    m_table.Dialect = TableDialect::Lexmora;
+    m_dialectDetected = false;
     m_table.TableFileName = std::move(fileName);
     clearFileFacts();
     m_history.clear();
@@ -316,6 +324,114 @@ void TableDocument::setList(TableList list, std::u16string text, std::u16string_
     changed();
 }
 
+namespace {
+
+std::u16string describe(const SpecialCode& code, std::u16string_view lost)
+{
+    return (code.code.empty() ? std::u16string(u"an end token") : u"code " + code.code) + u": " + std::u16string(lost);
+}
+
+// The Lexmora lists' codes as other dialects' special codes.
+std::vector<SpecialCode> listCodes(std::u16string_view text, SpecialKind kind)
+{
+    std::vector<SpecialCode> codes;
+    for (const std::u16string_view line : splitLines(text)) {
+        std::u16string digits;
+        for (const char16_t ch : line) {
+            if (ch != u' ')
+                digits.push_back(upperHexLetter(ch));
+        }
+        if (!digits.empty() && digits.size() % 2 == 0)
+            codes.push_back({kind, std::move(digits), {}, 0, {}, {}, 0});
+    }
+    return codes;
+}
+
+} // namespace
+
+std::vector<DialectLoss> TableDocument::dialectLosses(TableDialect dialect) const
+{
+    std::vector<DialectLoss> losses;
+    const std::vector<std::pair<std::uint32_t, int>> lines = m_layout.specialLines();
+    const auto lineOf = [&](std::uint32_t id) {
+        for (const auto& [special, line] : lines) {
+            if (special == id)
+                return line;
+        }
+        return 0;
+    };
+    for (const SpecialCode& code : m_table.specialCodes()) {
+        std::u16string lost;
+        if (dialect == TableDialect::Lexmora) {
+            // Lexmora keeps bare line-break and terminator codes in its lists, nothing more.
+            if (code.kind == SpecialKind::Control || code.kind == SpecialKind::Switch)
+                lost = u"Lexmora has no control codes or table switches";
+            else if (code.code.empty())
+                lost = u"an end token without a code";
+            else if (!code.text.empty())
+                lost = u"its text \"" + code.text + u"\"";
+        } else {
+            (void)spellSpecial(code, dialect, &lost);
+        }
+        if (!lost.empty())
+            losses.push_back({lineOf(code.id), describe(code, lost)});
+    }
+    if (dialect == TableDialect::Lexmora || dialect == TableDialect::HexEditor || dialect == TableDialect::Armips) {
+        for (const TableModel::FurtherTable& further : m_table.furtherTables())
+            losses.push_back({0, u"table " + further.id + u": this dialect holds one table a file"});
+    }
+    if (dialect == TableDialect::Armips && m_table.LexmoraTabIndex() != -1 && !m_table.Memorazr().empty())
+        losses.push_back({0, u"the line break codes: armips has none"});
+    return losses;
+}
+
+void TableDocument::setDialect(TableDialect dialect)
+{
+    if (dialect == m_table.Dialect)
+        return;
+    std::vector<SpecialCode> codes;
+    std::uint32_t nextId = 1;
+    for (const SpecialCode& code : m_table.specialCodes())
+        nextId = std::max(nextId, code.id + 1);
+    const auto keep = [&](SpecialCode code) {
+        if (code.id == 0)
+            code.id = nextId++;
+        codes.push_back(std::move(code));
+    };
+    std::u16string lineBreaks;
+    std::u16string terminators;
+    for (const SpecialCode& code : m_table.specialCodes()) {
+        if (dialect == TableDialect::Lexmora) {
+            if ((code.kind == SpecialKind::LineBreak || code.kind == SpecialKind::End) && !code.code.empty()
+                && code.table == m_table.firstTableId())
+                (code.kind == SpecialKind::LineBreak ? lineBreaks : terminators).append(code.code).append(u"\r\n");
+        } else if (spellSpecial(code, dialect)) {
+            keep(code);
+        }
+    }
+    if (m_table.LexmoraTabIndex() != -1 && dialect != TableDialect::Lexmora) {
+        // The lists become the dialect's own line breaks and end tokens.
+        for (SpecialCode& code : listCodes(m_table.Memorazr(), SpecialKind::LineBreak))
+            if (dialect != TableDialect::Armips)
+                keep(std::move(code));
+        for (SpecialCode& code : listCodes(m_table.Memookon(), SpecialKind::End))
+            keep(std::move(code));
+        m_table.setCurrentTab(m_table.LexmoraTabIndex());
+        (void)deleteActive();
+    }
+    if (dialect == TableDialect::Lexmora && (!lineBreaks.empty() || !terminators.empty())) {
+        if (m_table.LexmoraTabIndex() == -1)
+            (void)addLexmoraCodes();
+        setList(TableList::LineBreaks, listText(m_table, TableList::LineBreaks) + lineBreaks, u"Set Dialect", false);
+        setList(TableList::Terminators, listText(m_table, TableList::Terminators) + terminators, u"Set Dialect", false);
+    }
+    if (dialect == TableDialect::Lexmora || dialect == TableDialect::HexEditor || dialect == TableDialect::Armips)
+        m_table.setTables(m_table.firstTableId(), {});
+    m_table.setSpecialCodes(std::move(codes));
+    m_table.Dialect = dialect;
+    markModified();
+}
+
 void TableDocument::setCodePageIndex(std::uint16_t index)
 {
     const std::uint16_t before = m_table.CodePageIndex;
@@ -458,7 +574,7 @@ bool TableDocument::recover(const FoundJournal& found, Recovered& result, std::s
     if (!records.readable)
         return fail("the recovery journal '" + found.path.string() + "' is damaged: nothing in it can be recovered");
     const JournalBase& base = records.base;
-    const OpenOptions options{base.openCodePage, base.littleEndian};
+    const OpenOptions options{base.openCodePage, base.littleEndian, std::nullopt};
 
     // The journal steps aside, so that the changes made again journal themselves anew.
     std::filesystem::path replaying = found.path;

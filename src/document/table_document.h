@@ -26,9 +26,16 @@
 namespace tabrix {
 
 // How a table file is read.
+// What a table would lose written in another dialect: a code it cannot spell, with its line.
+struct DialectLoss {
+    int line = 0;   // in the file read; 0 when the code is new
+    std::u16string what;
+};
+
 struct OpenOptions {
     std::uint16_t codePage = 0;   // 0: found from the file (mark, identifier line, UTF-8, else 1251)
     bool littleEndian = false;    // "Code Format - Little-endian"
+    std::optional<TableDialect> dialect;   // none: found from the file's lines
 };
 
 // The decoded lines of a table file and where they stand in it.
@@ -66,6 +73,9 @@ public: // reading
     [[nodiscard]] bool modified() const { return !m_history.atSavedState(); }
     // The code page the file was read in; 0 for a table that was never read.
     [[nodiscard]] std::uint16_t readCodePage() const { return m_readCodePage; }
+    // The dialect the table is read and written in, and whether it was found from the file's lines.
+    [[nodiscard]] TableDialect dialect() const { return m_table.Dialect; }
+    [[nodiscard]] bool dialectDetected() const { return m_dialectDetected; }
     // How that code page was found (mark, identifier line, UTF-8, the text, the default); empty
     // when the code page was given, or for a table that was never read.
     [[nodiscard]] std::optional<CodePageFoundBy> readCodePageFoundBy() const { return m_readCodePageFoundBy; }
@@ -83,6 +93,8 @@ public: // reading
     // (comments, other tools' lines), with their line numbers in the file; none when the layout
     // is not kept.
     [[nodiscard]] std::vector<KeptLine> keptLines() const;
+    // The line of each special code of other dialects in the file read: its id and line number.
+    [[nodiscard]] std::vector<std::pair<std::uint32_t, int>> specialLines() const { return m_layout.specialLines(); }
     // Byte sequences of the file read that its code page does not define (invalid UTF-8, a byte
     // with no character). Each was read as the code page's default character, which a save
     // writes in its place; 0 once the table has been saved.
@@ -140,6 +152,11 @@ public: // changes
     void endGroup(std::u16string_view step);
     // A list's new text; `join` lets consecutive edits of one list make one step.
     void setList(TableList list, std::u16string text, std::u16string_view step, bool join);
+    // What writing the table in `dialect` cannot express; empty when nothing is lost.
+    [[nodiscard]] std::vector<DialectLoss> dialectLosses(TableDialect dialect) const;
+    // Save writes in `dialect` from now on: the Lexmora Codes lists become end tokens and line
+    // breaks and back where the dialects allow, and what it cannot express is left out.
+    void setDialect(TableDialect dialect);
     // The code page Save writes in, as a step when the table has tabs.
     void setCodePageIndex(std::uint16_t index);
     // The table counts as changed though no text differs (a table set up outside the editor, as tests do).
@@ -200,6 +217,7 @@ private:
     std::uint16_t m_readCodePage = 0;
     std::uint16_t m_fileCodePage = 0;   // the code page of the file as last read or written
     bool m_layoutIsFile = false;        // m_layout is the file's as last read or written
+    bool m_dialectDetected = false;
     // The file's first line after its mark or identifier line, until a save writes the file anew.
     std::optional<int> m_readFirstLine;
     std::optional<CodePageFoundBy> m_readCodePageFoundBy;

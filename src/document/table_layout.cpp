@@ -14,6 +14,20 @@ namespace tabrix {
 
 namespace {
 
+const SpecialCode* findSpecial(const std::vector<SpecialCode>& codes, std::uint32_t id)
+{
+    for (const SpecialCode& code : codes) {
+        if (code.id == id)
+            return &code;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+
+namespace {
+
 using Break = TableLayout::Break;
 using Kind = TableLayout::Kind;
 
@@ -60,6 +74,7 @@ void TableLayout::clear()
     m_textEnds.clear();
     m_tabIds.clear();
     m_nextId = 1;
+    m_specials.clear();
     for (auto& list : m_lists)
         list.clear();
     m_head.clear();
@@ -186,6 +201,14 @@ void TableLayout::terminator(std::size_t line) { listLine(Kind::Terminator, m_li
 void TableLayout::sectionMark(std::size_t line) { keptLine(Kind::Ends, line); }
 void TableLayout::other(std::size_t line) { keptLine(Kind::Other, line); }
 
+void TableLayout::special(std::size_t line, std::uint32_t id)
+{
+    Segment segment = lineSegment(Kind::Special, line);
+    segment.index = keep((*m_lines)[line]);
+    segment.id = id;
+    addLine(segment);
+}
+
 void TableLayout::extraLinesDropped(const std::vector<std::size_t>& indices)
 {
     // An empty entry whose cell a later line filled is no part of the table: kept as it stands.
@@ -215,6 +238,8 @@ void TableLayout::finish(const TableModel& table)
             m_tabIds[static_cast<std::size_t>(t)] = static_cast<std::uint32_t>(table.GridOfTab(t)) + 1;
     }
     m_nextId = static_cast<std::uint32_t>(table.Grids().size()) + 1;
+    m_specials = table.specialCodes();
+    m_dialect = table.Dialect;
     m_neededIdentifier = NeedCodePageLine(table);
     m_hadLexmora = table.LexmoraTabIndex() != -1;
     m_noFinalBreak = !m_segments.empty() && m_segments.back().lineBreak == Break::None;
@@ -300,6 +325,7 @@ private:
     void emitBlockCells(int tab, const CellSet* covered, const std::vector<std::size_t>* segments);
     void emitInsert(const Insert& insert);
     void emitCell(int tab, int cell, std::u16string_view spelled, bool lower, Break lineBreak);
+    void emitSpecial(const Segment& segment);
     void emit(std::u16string_view line, Break lineBreak, Segment role);
     void flush(bool last);
 
@@ -420,9 +446,23 @@ std::string TableLayout::Writer::run()
                 emit(m_current[list][static_cast<std::size_t>(now)], segment.lineBreak, segment);
             break;
         }
+        case Kind::Special:
+            emitSpecial(segment);
+            break;
         case Kind::Cells:
         case Kind::CellLine:
             break;   // a block gone: its lines go with it
+        }
+    }
+    // Special codes the file did not have go at its end, as the table's dialect spells them.
+    for (const SpecialCode& code : m_table.specialCodes()) {
+        if (findSpecial(m_layout.m_specials, code.id) != nullptr)
+            continue;
+        if (const std::optional<std::u16string> spelled = spellSpecial(code, m_table.Dialect)) {
+            Segment role;
+            role.kind = Kind::Special;
+            role.id = code.id;
+            emit(*spelled, m_layout.m_usual, role);
         }
     }
     flush(true);
@@ -442,8 +482,26 @@ std::string TableLayout::Writer::run()
         m_next->m_neededIdentifier = NeedCodePageLine(m_table);
         m_next->m_noFinalBreak = m_layout.m_noFinalBreak;
         m_next->m_hadLexmora = m_table.LexmoraTabIndex() != -1;
+        m_next->m_specials = m_table.specialCodes();
+        m_next->m_dialect = m_table.Dialect;
     }
     return m_lines.finish();
+}
+
+// An unchanged special code keeps its line as the file has it; a changed one is spelled anew in
+// the table's dialect (or keeps its line, when the dialect cannot say it); a removed one goes.
+void TableLayout::Writer::emitSpecial(const Segment& segment)
+{
+    const SpecialCode* now = findSpecial(m_table.specialCodes(), segment.id);
+    if (now == nullptr)
+        return;
+    const SpecialCode* was = findSpecial(m_layout.m_specials, segment.id);
+    if (was != nullptr && *was == *now && m_table.Dialect == m_layout.m_dialect) {
+        emit(m_layout.kept(segment.index), segment.lineBreak, segment);
+        return;
+    }
+    const std::optional<std::u16string> spelled = spellSpecial(*now, m_table.Dialect);
+    emit(spelled ? std::u16string_view(*spelled) : m_layout.kept(segment.index), segment.lineBreak, segment);
 }
 
 void TableLayout::Writer::planBlocks()
@@ -748,6 +806,7 @@ void TableLayout::Writer::flush(bool last)
         return;
     case Kind::Other:
     case Kind::Ends:
+    case Kind::Special:
         role.index = m_next->keep(m_pending);
         break;
     case Kind::Extra:
@@ -778,10 +837,20 @@ TLCA TableLayout::lostCharacters(std::uint16_t codePage) const
 {
     TLCA lost;
     forEachLine([&](const Segment& segment, int line) {
-        if (segment.kind == Kind::Other)
+        if (segment.kind == Kind::Other || segment.kind == Kind::Special)
             FindLostCharactersIn(kept(segment.index), codePage, u"Line", toUtf16Decimal(line), lost);
     });
     return lost;
+}
+
+std::vector<std::pair<std::uint32_t, int>> TableLayout::specialLines() const
+{
+    std::vector<std::pair<std::uint32_t, int>> lines;
+    forEachLine([&](const Segment& segment, int line) {
+        if (segment.kind == Kind::Special)
+            lines.emplace_back(segment.id, line);
+    });
+    return lines;
 }
 
 std::vector<KeptLine> TableLayout::keptLines() const

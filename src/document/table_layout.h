@@ -30,7 +30,7 @@ struct KeptLine {
 
 class TableLayout : public LineRoles, public TableObserver {
 public:
-    enum class Kind : std::uint8_t { Cells, CellLine, Other, Extra, LineBreak, Terminator, Ends };
+    enum class Kind : std::uint8_t { Cells, CellLine, Other, Extra, LineBreak, Terminator, Ends, Special };
     enum class Break : std::uint8_t { CrLf, Lf, Cr, None };
 
     TableLayout() = default;
@@ -43,6 +43,7 @@ public: // reading: start, let the reader tell each line's role, then finish
     void lineBreakCode(std::size_t line) override;
     void sectionMark(std::size_t line) override;
     void terminator(std::size_t line) override;
+    void special(std::size_t line, std::uint32_t id) override;
     void other(std::size_t line) override;
     void extraLinesDropped(const std::vector<std::size_t>& indices) override;
     // The table as read: which tab holds which block, and the lists as they stand.
@@ -61,6 +62,8 @@ public: // saving
     [[nodiscard]] TLCA lostCharacters(std::uint16_t codePage) const;
     // The lines kept as they stand that are not empty, with their numbers in the file.
     [[nodiscard]] std::vector<KeptLine> keptLines() const;
+    // The line of each special code in the file: its id and the line's number.
+    [[nodiscard]] std::vector<std::pair<std::uint32_t, int>> specialLines() const;
 
 private: // TableObserver: blocks keep their identity through tab changes
     void tabsAppended(int first, int count) override;
@@ -73,8 +76,8 @@ private:
         Kind kind = Kind::Other;
         Break lineBreak = Break::CrLf;
         bool lower = false;        // Cells: the codes are spelled in lower case
-        std::uint32_t id = 0;      // Cells, CellLine: the block
-        std::uint32_t index = 0;   // CellLine, Other: the kept text; Extra, LineBreak, Terminator: its line of the list
+        std::uint32_t id = 0;      // Cells, CellLine: the block; Special: the special code
+        std::uint32_t index = 0;   // CellLine, Other, Special: the kept text; Extra, LineBreak, Terminator: its line of the list
         CellSet cells;             // Cells: the cells, in ascending order; CellLine: its one cell
     };
     class Writer;
@@ -99,6 +102,8 @@ private:
     std::vector<std::uint32_t> m_tabIds; // per tab: its block's id, 0 for special and new tabs
     std::uint32_t m_nextId = 1;
     std::vector<std::u16string> m_lists[3];   // the Extra List and the two code lists as read, by line
+    std::vector<SpecialCode> m_specials; // the special codes as the file has them: a changed one is spelled anew
+    TableDialect m_dialect = TableDialect::Lexmora;   // the file's: in another every special is spelled anew
     std::string m_head;                  // the mark or identifier line as the file has it
     std::size_t m_fileBytes = 0;         // the size of the file read or last written
     std::uint16_t m_readCodePage = 0;

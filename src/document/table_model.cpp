@@ -1,5 +1,7 @@
 #include "document/table_model.h"
 
+#include "document/hex.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -44,6 +46,23 @@ void TableModel::setSpecialCodes(std::vector<SpecialCode> codes)
         return;
     m_specialCodes = std::move(codes);
     notify([&](TableObserver& o) { o.specialCodesChanged(); });
+}
+
+const SpecialCode* TableModel::specialOfCell(int grid, int cell) const
+{
+    if (m_specialCodes.empty() || grid < 0 || grid >= static_cast<int>(m_grids.size()))
+        return nullptr;
+    const int tab = TabOfGrid(grid);
+    if (tab < 0)
+        return nullptr;
+    const auto [head, tail] = codeAffixes(m_captions[static_cast<std::size_t>(tab)]);
+    std::u16string code;
+    code.append(head).append(hexByte(cell)).append(tail);
+    for (const SpecialCode& special : m_specialCodes) {
+        if (special.code == code && special.table == m_firstTableId)
+            return &special;
+    }
+    return nullptr;
 }
 
 void TableModel::setTables(std::u16string firstId, std::vector<FurtherTable> further)

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,7 @@ struct TableOptions {
     bool useSelectedCodePage = false;   // "Use Selected Code Page"
     WriteCodePage writeCodePage = WriteCodePage::IfLexmoraCodes;
     bool keepLayout = true;             // "Keep the File's Layout"
+    std::optional<TableDialect> dialect;   // "Table Dialect": none is "Auto", found from each file
 
     bool operator==(const TableOptions&) const = default;
 };
@@ -172,6 +174,8 @@ public: // other tools' dialects: special codes, and the tables after the first 
     [[nodiscard]] const std::u16string& firstTableId() const { return m_firstTableId; }
     [[nodiscard]] const std::vector<FurtherTable>& furtherTables() const { return m_furtherTables; }
     void setTables(std::u16string firstId, std::vector<FurtherTable> further);
+    // The special code of the first table whose code is cell `cell` of block `grid`; none when it has none.
+    [[nodiscard]] const SpecialCode* specialOfCell(int grid, int cell) const;
 
 public: // document state; the table document keeps the file name and code page index
     std::u16string TableFileName;

@@ -130,7 +130,42 @@ std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines
     std::vector<std::size_t> ignored;
     std::size_t index = 0;
     std::size_t displacedLines = 0;
+    // Other dialects: their special codes, and the tables the file holds after its first.
+    const TableDialect dialect = table.Dialect;
+    std::vector<SpecialCode> specials;
+    std::u16string firstTableId;
+    std::vector<TableModel::FurtherTable> furtherTables;
+    bool anyEntry = false;
+    const auto currentTable = [&]() -> const std::u16string& {
+        return furtherTables.empty() ? firstTableId : furtherTables.back().id;
+    };
+    // A line the dialect reads: true when it was taken.
+    const auto readSpecial = [&](std::u16string_view line) {
+        if (dialect == TableDialect::Lexmora)
+            return false;
+        DialectLine meaning = readDialectLine(line, dialect);
+        if (meaning.meaning == LineMeaning::Special) {
+            meaning.special.table = currentTable();
+            meaning.special.id = static_cast<std::uint32_t>(specials.size()) + 1;
+            if (roles)
+                roles->special(index, meaning.special.id);
+            specials.push_back(std::move(meaning.special));
+            return true;
+        }
+        if (meaning.meaning == LineMeaning::TableId) {
+            if (!anyEntry && specials.empty() && furtherTables.empty() && firstTableId.empty())
+                firstTableId = std::move(meaning.tableId);
+            else
+                furtherTables.push_back({std::move(meaning.tableId), {}});
+            if (roles)
+                roles->other(index);
+            return true;
+        }
+        return false;
+    };
     const auto ignore = [&](std::u16string_view line) {
+        if (readSpecial(line))
+            return;
         if (!line.empty())
             ignored.push_back(index);
         if (roles)
@@ -178,6 +213,19 @@ std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines
         // A table entry has an even number of code characters, at least two, before the first "=".
         if (eq < 2 || eq % 2 != 0) {
             ignore(line);
+            continue;
+        }
+        anyEntry = true;
+        if (!furtherTables.empty()) {
+            // An entry of a further table: the data tools read it; the blocks hold the first table.
+            const std::u16string_view code = line.substr(0, eq);
+            if (std::all_of(code.begin(), code.end(), [](char16_t ch) { return hexDigitValue(ch) >= 0; })) {
+                furtherTables.back().entries.push_back({std::u16string(code), std::u16string(line.substr(eq + 1))});
+                if (roles)
+                    roles->other(index);
+            } else {
+                ignore(line);
+            }
             continue;
         }
 
@@ -251,6 +299,8 @@ std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines
         table.setOtherMemo(std::move(displaced));
     }
     table.AppendTabs(std::move(captions));
+    table.setSpecialCodes(std::move(specials));
+    table.setTables(std::move(firstTableId), std::move(furtherTables));
     for (const std::size_t cut : lines.linesCutOff()) {
         if (ignored.empty() || ignored.back() != cut)   // the NUL's own line may be ignored already
             ignored.push_back(cut);

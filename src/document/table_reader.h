@@ -4,6 +4,7 @@
 #include "text/line_list.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
     virtual void lineBreakCode(std::size_t line) = 0;
     virtual void sectionMark(std::size_t line) = 0;
     virtual void terminator(std::size_t line) = 0;
+    // The line is the special code with this id (TableModel::specialCodes), in the table's dialect.
+    virtual void special(std::size_t line, std::uint32_t id) = 0;
     // Not part of the table: ignored, empty, or an empty entry whose cell a later line filled.
     virtual void other(std::size_t line) = 0;
     // After the last line: the Extra List lines (numbered as told) that were dropped again because
@@ -31,7 +34,8 @@ public:
 };
 
 // Fills the model (which must be empty) from the decoded lines of one file; any list of lines
-// gives a valid table. Reads the little-endian option from the model. Costs O(number of lines),
+// gives a valid table. Reads the little-endian option and the dialect from the model: in another
+// tool's dialect its special codes, table ids and further tables are read too. Costs O(number of lines),
 // however many blocks the table has. An entry with an empty text goes to the Extra List unless a
 // later entry fills its cell. Returns the indices (into `lines`, ascending) of the lines that are
 // not kept: neither entries, code list lines, the section mark nor empty lines; and after them

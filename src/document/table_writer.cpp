@@ -54,6 +54,10 @@ template <typename F>
 void forEachTableLine(const TableModel& table, F&& emit)
 {
     std::u16string line;
+    if (!table.firstTableId().empty()) {
+        line.assign(u"@").append(table.firstTableId());
+        emit(std::u16string_view(line));
+    }
     for (int g = 0; g < static_cast<int>(table.Grids().size()); ++g) {
         const TGrid& grid = table.grid(g);
         if (!grid.hasStorage())
@@ -77,6 +81,27 @@ void forEachTableLine(const TableModel& table, F&& emit)
             emit(std::u16string_view());
         else
             forEachLine(extra, emit);
+    }
+
+    // Other dialects' special codes, each table's after its entries; a code the dialect cannot
+    // spell is left out (a conversion lists them first).
+    const auto specialsOf = [&](std::u16string_view id) {
+        for (const SpecialCode& code : table.specialCodes()) {
+            if (code.table != id)
+                continue;
+            if (const std::optional<std::u16string> spelled = spellSpecial(code, table.Dialect))
+                emit(std::u16string_view(*spelled));
+        }
+    };
+    specialsOf(table.firstTableId());
+    for (const TableModel::FurtherTable& further : table.furtherTables()) {
+        line.assign(u"@").append(further.id);
+        emit(std::u16string_view(line));
+        for (const TableModel::TableEntry& entry : further.entries) {
+            line.assign(entry.code).append(u"=").append(entry.text);
+            emit(std::u16string_view(line));
+        }
+        specialsOf(further.id);
     }
 
     if (table.LexmoraTabIndex() != -1) {

@@ -34,6 +34,8 @@ const char* findingKindName(FindingKind kind)
         return "bad-control-code";
     case FindingKind::LongCode:
         return "long-code";
+    case FindingKind::MalformedLine:
+        return "malformed-line";
     case FindingKind::WrongCodePage:
         return "wrong-code-page";
     }
@@ -155,6 +157,20 @@ void readFileLines(const TableModel& table, const TableFile& file, FileLines& wh
         if (!read) {
             if (eq == std::u16string_view::npos && readerReads(line, littleEndian)) {
                 afterEnds = true;   // the section mark
+                continue;
+            }
+            if (table.Dialect != TableDialect::Lexmora) {
+                // Other dialects read their own lines; what they cannot read is named by them.
+                const DialectLine meaning = readDialectLine(line, table.Dialect);
+                if (meaning.meaning == LineMeaning::Malformed) {
+                    findings.push_back({number, FindingKind::MalformedLine, {}, std::u16string(line),
+                                        u"Not read: " + meaning.problem + u"."});
+                    continue;
+                }
+                if (meaning.meaning != LineMeaning::Foreign)
+                    continue;
+                findings.push_back({number, FindingKind::IgnoredLine, {}, std::u16string(line),
+                                    u"Not read in the " + std::u16string(dialectTitle(table.Dialect)) + u" dialect."});
                 continue;
             }
             findings.push_back({number, FindingKind::IgnoredLine, {}, std::u16string(line),

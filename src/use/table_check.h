@@ -20,6 +20,7 @@ enum class FindingKind {
     BadControlCode,     // a line of the code lists that is no code
     LongCode,           // a code longer than decoding and encoding handle
     WrongCodePage,      // texts that look decoded in the wrong code page
+    MalformedLine,      // a line in the syntax of the table's dialect that is not well formed
 };
 
 // The name used in machine-readable output ("ignored-line", "duplicate-code", ...).

@@ -15,6 +15,15 @@
 namespace tabrix {
 namespace {
 
+// The options of a save that writes every line anew.
+TableOptions keepingNoLayout()
+{
+    TableOptions options;
+    options.keepLayout = false;
+    return options;
+}
+
+
 namespace fs = std::filesystem;
 
 class TableDocumentTest : public ::testing::Test {
@@ -76,7 +85,7 @@ TEST_F(TableDocumentTest, OpenKeepsHowTheCodePageWasFound)
     ASSERT_TRUE(document.readCodePageFoundBy().has_value());
     EXPECT_EQ(*document.readCodePageFoundBy(), CodePageFoundBy::Detected);
 
-    ASSERT_TRUE(document.open(file, {1251, false}));   // "Use Selected Code Page": nothing was found
+    ASSERT_TRUE(document.open(file, {1251, false, std::nullopt}));   // "Use Selected Code Page": nothing was found
     EXPECT_EQ(document.readCodePage(), 1251);
     EXPECT_FALSE(document.readCodePageFoundBy().has_value());
 
@@ -200,7 +209,7 @@ TEST_F(TableDocumentTest, OptionsChangeThroughTheDocumentWhichTellsItsObservers)
     // A table opened in the other byte order says so too.
     recorder.calls.clear();
     const fs::path file = write("order.tbl", "4081=A\r\n");
-    ASSERT_TRUE(document.open(file, {0, !options.littleEndian}));
+    ASSERT_TRUE(document.open(file, {0, !options.littleEndian, std::nullopt}));
     EXPECT_EQ(recorder.calls.front(), "options");
     EXPECT_EQ(document.options().littleEndian, !options.littleEndian);
     document.removeObserver(&recorder);
@@ -225,7 +234,7 @@ TEST_F(TableDocumentTest, ListsTheLinesItKeepsByTheirNumbersInTheFile)
     ASSERT_EQ(document.save(file, document.readCodePage(), false, {}), SaveOutcome::Saved);
     EXPECT_EQ(read(file), "# top\n41=A\n42=B\n\n; mid\n43=C\n");
     EXPECT_EQ(lines(), (Lines{{1, u"# top"}, {5, u"; mid"}}));
-    document.setOptions({.keepLayout = false});   // a rewriting save keeps none of them
+    document.setOptions(keepingNoLayout());   // a rewriting save keeps none of them
     EXPECT_TRUE(document.keptLines().empty());
 }
 
@@ -255,7 +264,7 @@ TEST_F(TableDocumentTest, GivesTheFileLinesFromTheTableWhileItIsUnchanged)
     EXPECT_EQ(lines(), asRead);
     ASSERT_EQ(document.save(file, 65001, false, {}), SaveOutcome::Saved);
     EXPECT_EQ(lines(), (Lines{{1, u"# note"}, {2, u"41=\u0416"}, {3, u"41 = B"}}));
-    document.setOptions({.keepLayout = false});
+    document.setOptions(keepingNoLayout());
     ASSERT_EQ(document.save(file, 65001, false, {}), SaveOutcome::Saved);
     EXPECT_EQ(lines(), (Lines{{1, u"41=\u0416"}}));
 }
@@ -333,7 +342,7 @@ TEST_F(TableDocumentTest, SaveDecidesTheMarkAndTheNameByItsOutcome)
     ASSERT_EQ(document.save(file, 1251, false, {}), SaveOutcome::Saved);
     EXPECT_EQ(read(file), "# note\r\n41=A\r\n");   // the layout keeps the line
     EXPECT_EQ(document.ignoredLines().size(), 1U);
-    document.setOptions({.keepLayout = false});
+    document.setOptions(keepingNoLayout());
     EXPECT_EQ(document.ignoredLinesSaveRemoves(), 1U);
     ASSERT_EQ(document.save(file, 1251, false, {}), SaveOutcome::Saved);
     EXPECT_TRUE(document.ignoredLines().empty());   // saving over the file removed them

@@ -17,6 +17,15 @@
 namespace tabrix {
 namespace {
 
+// The options of a save that writes every line anew.
+TableOptions keepingNoLayout()
+{
+    TableOptions options;
+    options.keepLayout = false;
+    return options;
+}
+
+
 namespace fs = std::filesystem;
 
 class Layout : public ::testing::Test {
@@ -132,7 +141,7 @@ TEST_F(Layout, ASaveMapsTheNextSaveToTheFileWritten)
     ASSERT_EQ(document.save(file, 1251, false, {}), SaveOutcome::Saved);
     EditCell(document, 0, 0x41, u"a");
     EXPECT_EQ(document.fileBytes(1251), "# keep\n41=a\n42=B\n");
-    document.setOptions({.keepLayout = false});
+    document.setOptions(keepingNoLayout());
     EXPECT_EQ(document.fileBytes(1251), "41=a\r\n42=B\r\n");
 }
 

@@ -38,6 +38,29 @@ GridModifiers gridModifiers(Qt::KeyboardModifiers modifiers)
             .alt = modifiers.testFlag(Qt::AltModifier)};
 }
 
+// Special codes of other dialects stand out by kind; the text says what each does.
+QColor specialColour(SpecialKind kind)
+{
+    switch (kind) {
+    case SpecialKind::End: return {0xF8, 0xD0, 0xD0};
+    case SpecialKind::LineBreak: return {0xD0, 0xF0, 0xD0};
+    case SpecialKind::Control: return {0xF8, 0xE4, 0xC0};
+    case SpecialKind::Switch: return {0xE4, 0xD8, 0xF8};
+    }
+    return Qt::white;
+}
+
+QString specialText(const SpecialCode& code)
+{
+    switch (code.kind) {
+    case SpecialKind::End: return code.text.empty() ? QStringLiteral("<END>") : QString::fromStdU16String(code.text);
+    case SpecialKind::LineBreak: return QStringLiteral("\u21B5") + QString::fromStdU16String(code.text);
+    case SpecialKind::Control: return QString::fromStdU16String(code.text.empty() ? u"$" + code.code : code.text);
+    case SpecialKind::Switch: return QStringLiteral("\u2192") + QString::fromStdU16String(code.target);
+    }
+    return {};
+}
+
 QString cellText(const TGrid* block, int cell)
 {
     if (!block)
@@ -197,9 +220,13 @@ void TGridImage::drawCellUnchecked(QPainter& painter, int cell, bool select)
     const int x = origin.x();
     const int y = origin.y();
     painter.fillRect(x - 1, y - 1, m_cellWidth + 2, m_cellHeight + 2, kLineColour);
-    const QColor background = !select ? QColor(Qt::white) : hasFocus() ? kSelectedFocused : kSelectedUnfocused;
+    const SpecialCode* special = specialOf(cell);
+    const QColor background = select ? (hasFocus() ? kSelectedFocused : kSelectedUnfocused)
+                            : special ? specialColour(special->kind) : QColor(Qt::white);
     painter.fillRect(x, y, m_cellWidth, m_cellHeight, background);
-    const QString text = cellText(block(), cell);
+    QString text = cellText(block(), cell);
+    if (text.isEmpty() && special)
+        text = specialText(*special);
     if (text.isEmpty())
         return;
     // A long text is cut at the cell's right edge, a tall glyph at its bottom edge.
@@ -483,6 +510,27 @@ void TGridImage::HideEdit()
     }
 }
 
+void TGridImage::specialCodesChanged()
+{
+    if (!isHidden() && block())
+        DrawCells();
+}
+
+QString TGridImage::specialDescription(int cell) const
+{
+    const SpecialCode* special = specialOf(cell);
+    if (!special)
+        return {};
+    QString said = QString::fromStdU16String(std::u16string(specialKindWords(special->kind)));
+    const QString shown = QString::fromStdU16String(special->kind == SpecialKind::Switch ? special->target : special->text);
+    return shown.isEmpty() ? said : said + QLatin1Char(' ') + shown;
+}
+
+const SpecialCode* TGridImage::specialOf(int cell) const
+{
+    return m_document && block() ? m_document->table().specialOfCell(m_curGrid, cell) : nullptr;
+}
+
 QString TGridImage::GetText() const
 {
     if (m_editing && m_gridEdit)
@@ -505,6 +553,13 @@ QString TGridImage::cellDescription(int cell) const
             code = QString::fromStdU16String(blockCellCode(table.tabCaption(tab), cell));
     }
     const QString text = cellText(block(), cell);
+    if (const QString special = specialDescription(cell); !special.isEmpty()) {
+        // "00 end token [END]": the kind first, and an entry of the same code after it.
+        QString said = code + QLatin1Char(' ') + special;
+        if (!text.isEmpty())
+            said += QStringLiteral(", and the entry ") + text;
+        return said;
+    }
     return code + QLatin1Char(' ') + (text.isEmpty() ? QStringLiteral("empty") : text);
 }
 

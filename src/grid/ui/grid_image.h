@@ -78,6 +78,8 @@ public: // what the window shows of the current cell, for screen readers ("8141=
     void setAccessibleValue(const QString& value);
     // A cell as a screen reader names it: its code and its text ("8142 B", "8142 empty").
     [[nodiscard]] QString cellDescription(int cell) const;
+    // What another dialect's special code at the cell does ("end token [END]"); empty when none.
+    [[nodiscard]] QString specialDescription(int cell) const;
     [[nodiscard]] QString accessibleValue() const { return m_accessibleValue; }
 
 public:
@@ -112,7 +114,9 @@ protected:
 private:
     friend class TGridEdit;
     [[nodiscard]] const TGrid* block() const;
+    [[nodiscard]] const SpecialCode* specialOf(int cell) const;   // another dialect's code at this cell
     void cellsChanged(int grid, const CellSet& cells) override;
+    void specialCodesChanged() override;
     [[nodiscard]] QSize gridSize() const;
     bool ensureImage();   // true when it made a new image
     void drawAll(QPainter& painter);

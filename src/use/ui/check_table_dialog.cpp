@@ -33,6 +33,8 @@ QString kindLabel(FindingKind kind)
         return QStringLiteral("Code too long");
     case FindingKind::WrongCodePage:
         return QStringLiteral("Wrong code page");
+    case FindingKind::MalformedLine:
+        return QStringLiteral("Malformed line");
     }
     return {};
 }

@@ -44,6 +44,7 @@ private slots:
     void drawCellsOnAHiddenGridReportsAnError();
     void moveButtonsMoveTexts();
     void accessibleNameAndValue();
+    void specialCodesShowTheirKind();
 
 private:
     QPoint cellCentre(int cell) const;
@@ -402,6 +403,26 @@ void TestGridImage::accessibleNameAndValue()
     m_grid->setAccessibleValue(QStringLiteral("8141=A"));
     QCOMPARE(grid->text(QAccessible::Value), QStringLiteral("8141=A"));
     QVERIFY(grid->state().focusable);
+}
+
+// Another dialect's end token, line break and control code stand out in their cells, and a screen
+// reader hears what each one does.
+void TestGridImage::specialCodesShowTheirKind()
+{
+    m_document->buildTable([](TableModel& table) {
+        table.Dialect = TableDialect::TableLib;
+        table.setSpecialCodes({{SpecialKind::End, u"8100", u"[END]", 0, {}, {}, 1},
+                               {SpecialKind::LineBreak, u"81FE", u"", 0, {}, {}, 2},
+                               {SpecialKind::Control, u"8141", u"<COLOR>", 1, {}, {}, 3}});
+    });
+    m_grid->DrawCells();
+    QCOMPARE(m_grid->cellDescription(0x00), QStringLiteral("8100 end token [END]"));
+    QCOMPARE(m_grid->cellDescription(0xFE), QStringLiteral("81FE line break"));
+    QCOMPARE(m_grid->cellDescription(0x41), QStringLiteral("8141 control code <COLOR>, and the entry A"));
+    QCOMPARE(m_grid->cellDescription(0x42), QStringLiteral("8142 Ж"));
+    QCOMPARE(QColor(pixelOfCell(0x00, m_grid->CellWidth() - 2)), QColor(0xF8, 0xD0, 0xD0));
+    QCOMPARE(QColor(pixelOfCell(0xFE, m_grid->CellWidth() - 2)), QColor(0xD0, 0xF0, 0xD0));
+    QCOMPARE(QColor(pixelOfCell(0x42, m_grid->CellWidth() - 2)), QColor(Qt::white));
 }
 
 QTEST_MAIN(TestGridImage)
