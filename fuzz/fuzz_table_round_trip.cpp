@@ -2,15 +2,16 @@
 // and in UTF-16 LE, and opened again. Properties:
 // - nothing crashes, reads out of bounds or overflows (ASan, UBSan);
 // - the reopened table equals the first: the tabs in order (blocks without a cell compared apart,
-//   since a file cannot say where they stood), every cell of every block, the two code lists, and
-//   the Extra List as it is written;
+//   since a file cannot say where they stood), every cell of every block, the two code lists, the
+//   Extra List as it is written, and other dialects' special codes and further tables;
 // - saving the reopened table gives the same bytes as saving the first.
 // Where a save cannot hold the table, the editor says so before it saves (the lost-characters
 // question), and that save is not compared.
 //
 // Input: byte 0 picks the code page the file is opened in (0: detected from the file, as when
 // "Use Selected Code Page" is off; n: the catalogue's entry n - 1, modulo its size); bit 0 of
-// byte 1 is "Code Format - Little-endian"; the rest is the file.
+// byte 1 is "Code Format - Little-endian", bits 1 to 3 the dialect the file is read in (modulo the
+// number of dialects); the rest is the file.
 
 #include "fuzz_code_page.h"
 #include "document/table_model.h"
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -38,12 +40,26 @@ using namespace tabrix;
     std::abort();
 }
 
-void open(TableModel& table, std::string_view bytes, std::uint16_t codePage, bool littleEndian)
+void open(TableModel& table, std::string_view bytes, std::uint16_t codePage, bool littleEndian, TableDialect dialect)
 {
     TCPStringList list;
     list.LoadFromStr_BOM(bytes, true, codePage);
     table.options.littleEndian = littleEndian;
+    table.Dialect = dialect;
     ReadTableLines(table, list.lines);
+}
+
+// The special codes whatever their order and ids: the rewriting writer puts each table's together.
+std::vector<SpecialCode> sortedSpecials(const TableModel& table)
+{
+    std::vector<SpecialCode> codes = table.specialCodes();
+    for (SpecialCode& code : codes)
+        code.id = 0;
+    std::sort(codes.begin(), codes.end(), [](const SpecialCode& a, const SpecialCode& b) {
+        return std::tie(a.table, a.kind, a.code, a.text, a.parameters, a.target)
+             < std::tie(b.table, b.kind, b.code, b.text, b.parameters, b.target);
+    });
+    return codes;
 }
 
 bool isBlockWithoutCells(const TableModel& table, int tab)
@@ -106,6 +122,10 @@ void expectSameTable(const TableModel& first, const TableModel& second)
     // The Extra List keeps its lines as the file had them; the writer raises and cleans their codes.
     if (PrepareExtraList(first.OtherMemo()) != PrepareExtraList(second.OtherMemo()))
         fail("Extra List differs");
+    if (sortedSpecials(first) != sortedSpecials(second))
+        fail("special codes differ");
+    if (first.firstTableId() != second.firstTableId() || first.furtherTables() != second.furtherTables())
+        fail("tables differ");
 }
 
 void roundTrip(const TableModel& first, std::uint16_t codePage)
@@ -114,7 +134,7 @@ void roundTrip(const TableModel& first, std::uint16_t codePage)
         return;   // the user is asked first; a Yes knowingly gives up those characters
     const std::string saved = TableFileBytes(first, codePage);
     TableModel second;
-    open(second, saved, 0, first.options.littleEndian);
+    open(second, saved, 0, first.options.littleEndian, first.Dialect);
     expectSameTable(first, second);
     if (TableFileBytes(second, codePage) != saved)
         fail("saving the reopened table gives other bytes");
@@ -130,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view file(reinterpret_cast<const char*>(data + 2), size - 2);
 
     TableModel first;
-    open(first, file, codePage, (data[1] & 1) != 0);
+    open(first, file, codePage, (data[1] & 1) != 0, kTableDialects[((data[1] >> 1) & 7) % kTableDialects.size()]);
     roundTrip(first, kUtf8);
     roundTrip(first, kUtf16Le);
     return 0;

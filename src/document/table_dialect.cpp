@@ -347,8 +347,14 @@ std::optional<std::u16string> spellSpecial(const SpecialCode& code, TableDialect
     case SpecialKind::End:
         if (dialect == TableDialect::Lexmora)
             return cannot(u"an end token is a line of the Lexmora Codes tab's terminators");
-        if (code.code.empty())
-            return family ? std::optional(u"/" + code.text) : cannot(u"an end token without a code");
+        if (code.code.empty()) {
+            if (!family || code.text.empty())
+                return cannot(u"an end token without a code");
+            // "/=" where the text itself would read as a code or a comment.
+            const char16_t first = code.text.front();
+            const bool guarded = isHex(first) || first == u'=' || first == u'/';
+            return (guarded ? u"/=" : u"/") + code.text;
+        }
         if (!family && !code.text.empty())
             return cannot(u"the text of an end token");
         return withText(u"/" + code.code, code.text);
@@ -366,10 +372,14 @@ std::optional<std::u16string> spellSpecial(const SpecialCode& code, TableDialect
         }
         if (!family)
             return cannot(u"a control code");
+        if (dialect == TableDialect::Abcde && code.text.starts_with(u",<@"))
+            return cannot(u"a label that reads as a table switch");
         if (code.text.empty())
             return (dialect == TableDialect::Abcde ? u"!" : u"$") + code.code + u"=" + count;
         return (dialect == TableDialect::Abcde ? u"!" : u"$") + code.code + u"=" + code.text + u"," + count;
     case SpecialKind::Switch:
+        if (code.target.empty() || code.target.find(u">:") != std::u16string::npos)
+            return cannot(u"the table a switch names");
         if (dialect == TableDialect::TableLib)
             return u"!" + code.code + u"=[" + code.target + u"]," + count;
         if (dialect == TableDialect::Abcde)

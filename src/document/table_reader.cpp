@@ -136,8 +136,9 @@ std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines
     std::u16string firstTableId;
     std::vector<TableModel::FurtherTable> furtherTables;
     bool anyEntry = false;
+    int further = -1;   // the further table the lines now belong to; -1: the first
     const auto currentTable = [&]() -> const std::u16string& {
-        return furtherTables.empty() ? firstTableId : furtherTables.back().id;
+        return further < 0 ? firstTableId : furtherTables[static_cast<std::size_t>(further)].id;
     };
     // A line the dialect reads: true when it was taken.
     const auto readSpecial = [&](std::u16string_view line) {
@@ -153,10 +154,19 @@ std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines
             return true;
         }
         if (meaning.meaning == LineMeaning::TableId) {
-            if (!anyEntry && specials.empty() && furtherTables.empty() && firstTableId.empty())
+            // A table named again goes on where it stood.
+            const auto named = std::find_if(furtherTables.begin(), furtherTables.end(),
+                                            [&](const TableModel::FurtherTable& t) { return t.id == meaning.tableId; });
+            if (!anyEntry && specials.empty() && furtherTables.empty() && firstTableId.empty()) {
                 firstTableId = std::move(meaning.tableId);
-            else
+            } else if (meaning.tableId == firstTableId) {
+                further = -1;
+            } else if (named != furtherTables.end()) {
+                further = static_cast<int>(named - furtherTables.begin());
+            } else {
+                further = static_cast<int>(furtherTables.size());
                 furtherTables.push_back({std::move(meaning.tableId), {}});
+            }
             if (roles)
                 roles->other(index);
             return true;
@@ -216,11 +226,12 @@ std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines
             continue;
         }
         anyEntry = true;
-        if (!furtherTables.empty()) {
+        if (further >= 0) {
             // An entry of a further table: the data tools read it; the blocks hold the first table.
             const std::u16string_view code = line.substr(0, eq);
             if (std::all_of(code.begin(), code.end(), [](char16_t ch) { return hexDigitValue(ch) >= 0; })) {
-                furtherTables.back().entries.push_back({std::u16string(code), std::u16string(line.substr(eq + 1))});
+                furtherTables[static_cast<std::size_t>(further)].entries.push_back(
+                    {std::u16string(code), std::u16string(line.substr(eq + 1))});
                 if (roles)
                     roles->other(index);
             } else {
