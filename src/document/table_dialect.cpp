@@ -104,7 +104,7 @@ DialectLine special(SpecialKind kind, std::u16string_view code)
     return line;
 }
 
-bool hasComments(TableDialect dialect)
+bool tableLibFamily(TableDialect dialect)
 {
     return dialect == TableDialect::TableLib || dialect == TableDialect::Abcde;
 }
@@ -142,7 +142,7 @@ DialectLine readDialectLine(std::u16string_view line, TableDialect dialect)
     const char16_t first = line[0];
     if (line.starts_with(u"//") || first == u'#' || first == u';') {
         DialectLine comment;
-        comment.meaning = hasComments(dialect) || (dialect == TableDialect::Armips && first == u'/')
+        comment.meaning = tableLibFamily(dialect) || (dialect == TableDialect::Armips && first == u'/')
                         ? LineMeaning::Comment : LineMeaning::Foreign;
         return comment;
     }
@@ -157,14 +157,19 @@ DialectLine readDialectLine(std::u16string_view line, TableDialect dialect)
     switch (first) {
     case u'/': {
         if (digits == 0 && (dialect == TableDialect::TableLib || dialect == TableDialect::Abcde)) {
+            const std::u16string_view text = line.substr(line.size() > 1 && line[1] == u'=' ? 2 : 1);
+            if (text.empty())
+                return malformed(u"an end token needs a code or a text after \"/\"");
             DialectLine end = special(SpecialKind::End, u"");
-            end.special.text = line.substr(line.size() > 1 && line[1] == u'=' ? 2 : 1);   // "/text": no bytes
+            end.special.text = text;   // "/text": an end token with no bytes
             return end;
         }
         if (!wellEnded || digits == 0)
             return malformed(u"an end token needs a hexadecimal code after \"/\"");
         if (odd)
             return malformed(u"the code has an odd number of digits");
+        if (!tableLibFamily(dialect) && !rest.empty())
+            return malformed(u"an end token of this dialect has no text");
         DialectLine end = special(SpecialKind::End, code);
         end.special.text = rest;
         return end;
@@ -176,6 +181,8 @@ DialectLine readDialectLine(std::u16string_view line, TableDialect dialect)
             return malformed(u"a line break needs a hexadecimal code after \"*\"");
         if (odd)
             return malformed(u"the code has an odd number of digits");
+        if (!tableLibFamily(dialect) && !rest.empty())
+            return malformed(u"a line break of this dialect has no text");
         DialectLine lineBreak = special(SpecialKind::LineBreak, code);
         lineBreak.special.text = rest;
         return lineBreak;
