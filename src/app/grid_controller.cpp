@@ -5,6 +5,7 @@
 #include "app/window_dialogs.h"
 #include "app/window_messages.h"
 #include "commands/ui/grid_commands.h"
+#include "commands/ui/special_code_dialog.h"
 #include "document/hex.h"
 #include "document/table_document.h"
 #include "grid/ui/grid_edit.h"
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QStyle>
 
@@ -55,6 +57,10 @@ GridController::GridController(TableDocument& document, WindowMessages& messages
     MoveRight = move(QStyle::SP_ArrowRight, "Move Cells To Right", 1);
     MoveUp = move(QStyle::SP_ArrowUp, "Move Cells To Up", 2);
     MoveDown = move(QStyle::SP_ArrowDown, "Move Cells To Down", 3);
+
+    // Other dialects' codes are made on the cell they stand for, from the grid's menu.
+    SpecialCodeItem = new QAction(QStringLiteral("Special Code..."), this);
+    connect(SpecialCodeItem, &QAction::triggered, this, &GridController::editSpecialCode);
 
     // The read-out follows the keyboard as it follows the mouse.
     const auto readOut = [this] { UpdateCellInfo(GridImage->CSC()); };
@@ -223,6 +229,34 @@ MoveOutcome GridController::moveCells(MoveDirection direction)
     if (shownGrid() < 0)
         return {};
     return m_commands->moveCells(direction);
+}
+
+void GridController::editSpecialCode()
+{
+    const int grid = shownGrid();
+    const int cell = GridImage->CSC();
+    if (grid < 0 || !isCell(cell))
+        return;
+    const TableModel& table = m_document.table();
+    if (table.Dialect == TableDialect::Lexmora) {
+        m_messages.warning(QStringLiteral("Lexmora tables hold their line-break and terminator codes on the Lexmora "
+                                          "Codes tab. Choose another dialect in Options > Table Dialect and open the "
+                                          "table again to give it special codes."));
+        return;
+    }
+    const int tab = table.TabOfGrid(grid);
+    SpecialCodeDialog dialog(QString::fromStdU16String(blockCellCode(table.tabCaption(tab), cell)),
+                             table.specialOfCell(grid, cell), m_messages.window());
+    if (m_messages.dialogs().exec(dialog) != QDialog::Accepted)
+        return;
+    if (!m_document.setCellSpecial(grid, cell, dialog.chosen()))
+        m_messages.warning(QStringLiteral("The %1 dialect cannot write this code.")
+                               .arg(QString::fromStdU16String(std::u16string(dialectTitle(table.Dialect)))));
+}
+
+void GridController::specialCodesChanged()
+{
+    UpdateCellInfo(GridImage->CSC());
 }
 
 void GridController::cellsChanged(int grid, const CellSet& /*cells*/)

@@ -81,9 +81,12 @@ public: // controls
     QAction* MoveRight = nullptr;
     QAction* MoveUp = nullptr;
     QAction* MoveDown = nullptr;
+    QAction* SpecialCodeItem = nullptr;      // the grid menu's "Special Code..."
 
 private:
     void cellsChanged(int grid, const CellSet& cells) override;
+    void specialCodesChanged() override;
+    void editSpecialCode();
 
     TableDocument& m_document;
     WindowMessages& m_messages;

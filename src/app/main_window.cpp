@@ -120,6 +120,8 @@ TMainForm::TMainForm(MainFormSetup setup)
     m_tabs = std::make_unique<TabsController>(m_document, *m_messages, *m_grid, this);
     m_fill = std::make_unique<FillController>(m_document, *m_messages, *m_grid, CodePages, m_stringsFolder, this);
     m_clipboard = std::make_unique<ClipboardController>(m_document, *m_grid, m_grid->GridImage->GridPopup, m_fill->CodePageFill, this);
+    m_grid->GridImage->GridPopup->addSeparator();
+    m_grid->GridImage->GridPopup->addAction(m_grid->SpecialCodeItem);
     m_history = std::make_unique<HistoryController>(m_document, *m_messages, *m_grid, *m_tabs, this);
     m_files = std::make_unique<FilesController>(m_document, *m_messages, *m_grid, *m_tabs, CodePages, this);
     m_use = std::make_unique<UseController>(m_document, *m_messages, *m_tabs, ProgramDir, this);

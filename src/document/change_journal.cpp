@@ -15,9 +15,10 @@ namespace {
 
 // The names records carry in the file, in the order of JournalKind: journals of earlier versions
 // read with them, so a name never changes.
-constexpr std::array<std::string_view, 16> kKindNames = {
+constexpr std::array<std::string_view, 17> kKindNames = {
     "cells", "list", "codePage", "modified", "undo", "redo", "endRun", "beginGroup", "endGroup",
     "addBlocks", "addLexmoraCodes", "addExtraList", "changeType", "deleteActive", "deleteAll", "dragTab",
+    "specialCodes",
 };
 
 std::string_view kindName(JournalKind kind)
@@ -94,6 +95,23 @@ void ChangeJournal::codePage(std::uint16_t index)
     write(JournalKind::CodePage, JournalRecord(kindName(JournalKind::CodePage)).number("index", index));
 }
 
+void ChangeJournal::specialCodes(const std::vector<SpecialCode>& codes)
+{
+    if (m_folder.empty())
+        return;
+    // One line of the codes as the dialect of the table writes them, kind, id and table beside.
+    JournalRecord record(kindName(JournalKind::SpecialCodes));
+    record.beginPairs("codes", codes.size());
+    for (const SpecialCode& code : codes) {
+        std::u16string fields;
+        for (const std::u16string* field : {&code.code, &code.text, &code.target, &code.table})
+            fields.append(*field).push_back(u'\x1F');
+        fields.append(std::u16string(1, static_cast<char16_t>(u'0' + static_cast<int>(code.kind))));
+        record.pair(static_cast<std::int64_t>(code.id) << 20 | static_cast<std::int64_t>(code.parameters + 1024), fields);
+    }
+    write(JournalKind::SpecialCodes, record.endPairs());
+}
+
 void ChangeJournal::tabCommand(JournalKind kind, int tab, const TabInput* input, int to)
 {
     JournalRecord record(kindName(kind));
@@ -141,6 +159,32 @@ bool replayCells(TableDocument& document, const nlohmann::json& record, std::u16
         for (const auto& [c, value] : cells)
             block.setCell(c, value);
     }, record.at("typing").get<bool>());
+    return true;
+}
+
+bool replaySpecialCodes(TableDocument& document, const nlohmann::json& record)
+{
+    std::vector<SpecialCode> codes;
+    for (const nlohmann::json& pair : record.at("codes")) {
+        const std::int64_t number = pair.at(0).get<std::int64_t>();
+        const std::u16string fields = fromUtf8(pair.at(1).get<std::string>());
+        SpecialCode code;
+        code.id = static_cast<std::uint32_t>(number >> 20);
+        code.parameters = static_cast<int>(number & 0xFFFFF) - 1024;
+        std::size_t from = 0;
+        for (std::u16string* field : {&code.code, &code.text, &code.target, &code.table}) {
+            const std::size_t end = fields.find(u'\x1F', from);
+            if (end == std::u16string::npos)
+                return false;
+            *field = fields.substr(from, end - from);
+            from = end + 1;
+        }
+        if (from + 1 != fields.size() || fields[from] < u'0' || fields[from] > u'3')
+            return false;
+        code.kind = static_cast<SpecialKind>(fields[from] - u'0');
+        codes.push_back(std::move(code));
+    }
+    document.replaceSpecialCodes(std::move(codes));
     return true;
 }
 
@@ -193,6 +237,9 @@ std::optional<JournalKind> replayRecord(TableDocument& document, const nlohmann:
         }
         case JournalKind::CodePage:
             document.setCodePageIndex(record.at("index").get<std::uint16_t>());
+            break;
+        case JournalKind::SpecialCodes:
+            replayed = replaySpecialCodes(document, record);
             break;
         case JournalKind::Modified: document.markModified(); break;
         case JournalKind::Undo: (void)document.undo(); break;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace tabrix {
 
@@ -21,7 +22,7 @@ class TableDocument;
 // One record a change, one kind a document operation.
 enum class JournalKind {
     Cells, List, CodePage, Modified, Undo, Redo, EndRun, BeginGroup, EndGroup,
-    AddBlocks, AddLexmoraCodes, AddExtraList, ChangeType, DeleteActive, DeleteAll, DragTab,
+    AddBlocks, AddLexmoraCodes, AddExtraList, ChangeType, DeleteActive, DeleteAll, DragTab, SpecialCodes,
 };
 
 // The journal of one document: a folder, the file its changes begin on, and the records of the
@@ -43,6 +44,7 @@ public: // the records of the document's changes
     void cells(std::u16string_view step, int grid, bool typing, const CellChanges& changes);
     void list(TableList list, std::u16string_view text, std::u16string_view step, bool join);
     void codePage(std::uint16_t index);
+    void specialCodes(const std::vector<SpecialCode>& codes);
     void tabCommand(JournalKind kind, int tab, const TabInput* input = nullptr, int to = -1);
     // Modified, Undo, Redo, BeginGroup: records with nothing more to say.
     void record(JournalKind kind);

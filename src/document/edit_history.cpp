@@ -122,7 +122,7 @@ int listTab(const TableModel& table, TableList list)
 
 class HistoryStep {
 public:
-    enum Kind { Cells, Typing, List, Tabs, Rename, Move, CodePage, Group };
+    enum Kind { Cells, Typing, List, Tabs, Rename, Move, CodePage, SpecialCodes, Group };
 
     HistoryStep(std::u16string name, Kind kind) : m_name(std::move(name)), m_kind(kind) {}
     virtual ~HistoryStep() = default;
@@ -294,6 +294,35 @@ private:
 
     int m_from;
     int m_to;
+};
+
+class SpecialCodesStep final : public HistoryStep {
+public:
+    SpecialCodesStep(std::u16string name, std::vector<SpecialCode> before, std::vector<SpecialCode> after)
+        : HistoryStep(std::move(name), SpecialCodes), m_before(std::move(before)), m_after(std::move(after))
+    {
+    }
+    StepPlace undo(TableModel& table) override { return apply(table, m_before); }
+    StepPlace redo(TableModel& table) override { return apply(table, m_after); }
+    [[nodiscard]] std::size_t memoryBytes() const override
+    {
+        std::size_t bytes = sizeof(*this) + (m_before.capacity() + m_after.capacity()) * sizeof(SpecialCode);
+        for (const auto* codes : {&m_before, &m_after}) {
+            for (const SpecialCode& code : *codes)
+                bytes += (code.code.capacity() + code.text.capacity() + code.target.capacity()) * sizeof(char16_t);
+        }
+        return bytes;
+    }
+
+private:
+    static StepPlace apply(TableModel& table, const std::vector<SpecialCode>& codes)
+    {
+        table.setSpecialCodes(codes);
+        return {table.currentTab(), {}};
+    }
+
+    std::vector<SpecialCode> m_before;
+    std::vector<SpecialCode> m_after;
 };
 
 class CodePageStep final : public HistoryStep {
@@ -526,6 +555,14 @@ void EditHistory::recordRename(std::u16string name, int tab, std::u16string befo
     m_runOpen = false;
     if (before != after)
         push(std::make_unique<RenameStep>(std::move(name), tab, std::move(before), std::move(after)));
+}
+
+void EditHistory::recordSpecialCodes(std::u16string name, std::vector<SpecialCode> before,
+                                     std::vector<SpecialCode> after)
+{
+    m_runOpen = false;
+    if (before != after)
+        push(std::make_unique<SpecialCodesStep>(std::move(name), std::move(before), std::move(after)));
 }
 
 void EditHistory::recordCodePage(std::u16string name, std::uint16_t before, std::uint16_t after)

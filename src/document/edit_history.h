@@ -105,6 +105,8 @@ public: // recording what a command did
     void endGroup(std::u16string name);
     // The code page Save writes in (an index into the window's list of code pages).
     void recordCodePage(std::u16string name, std::uint16_t before, std::uint16_t after);
+    // Other dialects' special codes before and after (they are few: the whole list is kept).
+    void recordSpecialCodes(std::u16string name, std::vector<SpecialCode> before, std::vector<SpecialCode> after);
     // One tab moved; moves of the same tab one after another (a drag) join into one step.
     void recordMove(std::u16string name, int from, int to);
 

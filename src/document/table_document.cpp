@@ -432,6 +432,60 @@ void TableDocument::setDialect(TableDialect dialect)
     markModified();
 }
 
+bool TableDocument::setCellSpecial(int grid, int cell, const std::optional<SpecialCode>& code)
+{
+    if (grid < 0 || grid >= static_cast<int>(m_table.Grids().size()) || cell < 0 || cell >= TGrid::kCells)
+        return false;
+    const int tab = m_table.TabOfGrid(grid);
+    if (tab < 0)
+        return false;
+    const auto [head, tail] = codeAffixes(m_table.tabCaption(tab));
+    std::u16string hex;
+    hex.append(head).append(hexByte(cell)).append(tail);
+    std::vector<SpecialCode> before = m_table.specialCodes();
+    std::vector<SpecialCode> after;
+    std::uint32_t nextId = 1;
+    const SpecialCode* existing = nullptr;
+    for (const SpecialCode& special : before) {
+        nextId = std::max(nextId, special.id + 1);
+        if (special.code == hex && special.table == m_table.firstTableId())
+            existing = &special;
+        else
+            after.push_back(special);
+    }
+    if (code) {
+        SpecialCode made = *code;
+        made.code = hex;
+        made.table = m_table.firstTableId();
+        made.id = existing ? existing->id : nextId;   // an edited code keeps its line in the file
+        if (!spellSpecial(made, m_table.Dialect))
+            return false;
+        // In its place when it was one already, else after the others.
+        const auto at = existing ? after.begin() + (existing - before.data()) : after.end();
+        after.insert(at, std::move(made));
+    }
+    if (after != before)
+        changeSpecialCodes(code ? u"Set Special Code" : u"Remove Special Code", std::move(after));
+    return true;
+}
+
+void TableDocument::replaceSpecialCodes(std::vector<SpecialCode> codes)
+{
+    changeSpecialCodes(u"Set Special Code", std::move(codes));
+}
+
+void TableDocument::changeSpecialCodes(std::u16string_view step, std::vector<SpecialCode> codes)
+{
+    std::vector<SpecialCode> before = m_table.specialCodes();
+    if (codes == before)
+        return;
+    m_table.setSpecialCodes(codes);
+    m_journal.specialCodes(codes);
+    m_history.recordSpecialCodes(std::u16string(step), std::move(before), std::move(codes));
+    m_history.endRun();
+    changed();
+}
+
 void TableDocument::setCodePageIndex(std::uint16_t index)
 {
     const std::uint16_t before = m_table.CodePageIndex;

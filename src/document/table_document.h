@@ -152,6 +152,11 @@ public: // changes
     void endGroup(std::u16string_view step);
     // A list's new text; `join` lets consecutive edits of one list make one step.
     void setList(TableList list, std::u16string text, std::u16string_view step, bool join);
+    // Cell `cell` of block `grid` as another dialect's special code (`code.code` is set from the
+    // cell), or as a plain cell again (none): one step. False when the table's dialect cannot say it.
+    bool setCellSpecial(int grid, int cell, const std::optional<SpecialCode>& code);
+    // Every special code at once, as one step (a journal's replay).
+    void replaceSpecialCodes(std::vector<SpecialCode> codes);
     // What writing the table in `dialect` cannot express; empty when nothing is lost.
     [[nodiscard]] std::vector<DialectLoss> dialectLosses(TableDialect dialect) const;
     // Save writes in `dialect` from now on: the Lexmora Codes lists become end tokens and line
@@ -208,6 +213,7 @@ private:
                                 const TabInput* input = nullptr, int to = -1);
 
     TabCommandResult finishTabCommand(TabCommandResult result);
+    void changeSpecialCodes(std::u16string_view step, std::vector<SpecialCode> codes);
     StepPlace stepTaken(const StepPlace& place);   // an undo or redo: the views hear of it
     void changed();   // the saved mark or the history changed
     void clearFileFacts();

@@ -240,5 +240,31 @@ TEST_F(RecoveryJournalTest, AFileChangedUnderneathGetsTheChangesOntoTheCopyOrNon
     }
 }
 
+// Another dialect's special codes set and removed in the window come back after a crash.
+TEST_F(RecoveryJournalTest, SpecialCodesComeBackAfterACrash)
+{
+    const fs::path file = write("dialect.tbl", "48=H\r\n*FE\r\n/00=[END]\r\n");
+    TableDocument document;
+    document.keepJournalIn(dir / "journals");
+    ASSERT_TRUE(document.open(file, {}));
+    SpecialCode control;
+    control.kind = SpecialKind::Control;
+    control.text = u"<WAIT>";
+    control.parameters = 2;
+    ASSERT_TRUE(document.setCellSpecial(0, 0xF1, control));
+    ASSERT_TRUE(document.setCellSpecial(0, 0xFE, std::nullopt));
+    (void)crash(document);
+    const auto left = findJournal(dir / "crash", document.fileName());
+    ASSERT_TRUE(left.has_value());
+
+    TableDocument recovered;
+    TableDocument::Recovered result;
+    std::string error;
+    ASSERT_TRUE(recovered.recover(*left, result, &error)) << error;
+    EXPECT_EQ(result.lost, 0U);
+    EXPECT_EQ(recovered.table().specialCodes(), document.table().specialCodes());
+    EXPECT_EQ(recovered.fileBytes(1251), "48=H\r\n/00=[END]\r\n$F1=<WAIT>,2\r\n");
+}
+
 } // namespace
 } // namespace tabrix

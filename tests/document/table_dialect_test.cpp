@@ -185,5 +185,37 @@ TEST_F(DialectDocumentTest, TheRewritingSaveWritesTheSpecialCodesAndTables)
     EXPECT_EQ(document.fileBytes(1251), "48=H\r\n/00=[END]\r\n@kana\r\n8140=X\r\n!F8=[kana],1\r\n");
 }
 
+// A cell made a special code, changed and made plain again: one step each, written in the
+// table's dialect in its place, and undone.
+TEST_F(DialectDocumentTest, CellsBecomeSpecialCodesStepByStep)
+{
+    const std::string file = "48=H\r\n*FE\r\n/00=[END]\r\n";
+    TableDocument document;
+    ASSERT_TRUE(document.open(write(file), {1251, false, std::nullopt}));
+    SpecialCode end;
+    end.kind = SpecialKind::End;
+    end.text = u"<end>";
+    ASSERT_TRUE(document.setCellSpecial(0, 0x00, end));   // changed in its place
+    SpecialCode control;
+    control.kind = SpecialKind::Control;
+    control.text = u"<WAIT>";
+    control.parameters = 2;
+    ASSERT_TRUE(document.setCellSpecial(0, 0xF1, control));   // new: after the others
+    ASSERT_TRUE(document.setCellSpecial(0, 0xFE, std::nullopt));
+    EXPECT_TRUE(document.modified());
+    EXPECT_EQ(document.history().stepCount(), 3U);
+    EXPECT_EQ(document.fileBytes(1251), "48=H\r\n/00=<end>\r\n$F1=<WAIT>,2\r\n");
+    while (document.history().canUndo())
+        (void)document.undo();
+    EXPECT_FALSE(document.modified());
+    EXPECT_EQ(document.fileBytes(1251), file);
+
+    // A dialect that cannot say it is refused, and nothing changes.
+    document.setDialect(TableDialect::Armips);
+    const std::size_t steps = document.history().stepCount();
+    EXPECT_FALSE(document.setCellSpecial(0, 0xF1, control));
+    EXPECT_EQ(document.history().stepCount(), steps);
+}
+
 } // namespace
 } // namespace tabrix

@@ -287,7 +287,7 @@ void TestClipboard::gridMenuEnablesPasteByClipboard()
         return list;
     }();
     QCOMPARE(captions, (QStringList{"Extract To String", "-", "Code Page Fill...", "-", "As Array", "As Lines",
-                                    "With Positions", "-", "Clear"}));
+                                    "With Positions", "-", "Clear", "-", "Special Code..."}));
 }
 
 void TestClipboard::pasteIntoFieldsIsFiltered_data()
