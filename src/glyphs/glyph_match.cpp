@@ -407,7 +407,20 @@ GlyphMatcher::GlyphMatcher(const GlyphSheet& sheet, std::vector<char32_t> charac
         glyphPointers.push_back(&shape);
     s.game = measure(glyphPointers);
 
-    const std::vector<std::string> names = options.families.empty() ? defaultMatchFamilies() : options.families;
+    std::vector<std::string> names = options.families.empty() ? defaultMatchFamilies() : options.families;
+    if (options.families.empty()) {
+        // Kana and kanji are in none of the Latin families: a family that draws them joins.
+        for (const char* fallback : {"WenQuanYi Micro Hei", "Noto Sans CJK JP", "Droid Sans Fallback"}) {
+            std::string unused;
+            const auto font = FontFamily::open(fallback, unused);
+            if (font && std::any_of(s.characters.begin(), s.characters.end(), [&](char32_t c) {
+                    return c > 0x2E80 && font->hasChar(c);
+                })) {
+                names.emplace_back(fallback);
+                break;
+            }
+        }
+    }
     for (const std::string& name : names) {
         std::string familyError;
         const std::unique_ptr<FontFamily> font = FontFamily::open(name, familyError);

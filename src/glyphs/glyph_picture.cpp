@@ -35,10 +35,16 @@ int codeDigits(const GlyphSheet& sheet)
     return digits;
 }
 
+// The codes grow with the glyphs, at half their scale.
+int labelScale(int scale)
+{
+    return std::max(1, scale / 2);
+}
+
 void cellSize(const GlyphSheet& sheet, int scale, int& width, int& height)
 {
-    width = std::max(sheet.width() * scale, codeDigits(sheet) * 4) + kGap;
-    height = sheet.height() * scale + kLabelHeight + kGap;
+    width = std::max(sheet.width() * scale, codeDigits(sheet) * 4 * labelScale(scale)) + kGap;
+    height = sheet.height() * scale + kLabelHeight * labelScale(scale) + kGap;
 }
 
 void putBigEndian(std::string& out, std::uint32_t value)
@@ -71,7 +77,7 @@ void glyphPlace(const GlyphSheet& sheet, int scale, int index, int& x, int& y)
     int w = 0, h = 0;
     cellSize(sheet, scale, w, h);
     x = (index % kColumns) * w + kGap / 2;
-    y = (index / kColumns) * h + kLabelHeight + kGap / 2;
+    y = (index / kColumns) * h + kLabelHeight * labelScale(scale) + kGap / 2;
 }
 
 GrayPicture drawGlyphSheet(const GlyphSheet& sheet, int scale)
@@ -89,6 +95,7 @@ GrayPicture drawGlyphSheet(const GlyphSheet& sheet, int scale)
             picture.pixels[static_cast<std::size_t>(y * picture.width + x)] = shade;
     };
     const int digits = codeDigits(sheet);
+    const int ls = labelScale(scale);
     for (int g = 0; g < sheet.count(); ++g) {
         int gx = 0, gy = 0;
         glyphPlace(sheet, scale, g, gx, gy);
@@ -97,8 +104,12 @@ GrayPicture drawGlyphSheet(const GlyphSheet& sheet, int scale)
             const auto& digit = kDigits[(code >> (4 * (digits - 1 - d))) & 0xF];
             for (int row = 0; row < 5; ++row) {
                 for (int col = 0; col < 3; ++col) {
-                    if ((digit[static_cast<std::size_t>(row)] >> (2 - col)) & 1)
-                        put(gx + d * 4 + col, gy - kLabelHeight + 1 + row, 96);
+                    if (!((digit[static_cast<std::size_t>(row)] >> (2 - col)) & 1))
+                        continue;
+                    for (int dy = 0; dy < ls; ++dy) {
+                        for (int dx = 0; dx < ls; ++dx)
+                            put(gx + (d * 4 + col) * ls + dx, gy - (kLabelHeight - 1 - row) * ls + dy, 96);
+                    }
                 }
             }
         }
