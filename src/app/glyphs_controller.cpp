@@ -37,11 +37,6 @@ GlyphsController::GlyphsController(TableDocument& document, WindowMessages& mess
     connect(ShowGlyphsItem, &QAction::triggered, this, &GlyphsController::ShowGlyphsClick);
     connect(GuessItem, &QAction::triggered, this, &GlyphsController::GuessClick);
 
-    GlyphLabel = new QLabel;
-    GlyphLabel->setAccessibleName(QStringLiteral("Glyph of the current cell"));
-    GlyphLabel->hide();
-    if (auto* layout = qobject_cast<QHBoxLayout*>(m_grid.CellBox->layout()))
-        layout->insertWidget(layout->count() - 1, GlyphLabel);
     connect(&m_grid, &GridController::readOutChanged, this, [this] { showReadOut(); });
     m_document.addObserver(this);
     m_tableFile = m_document.fileName();
@@ -95,12 +90,25 @@ void GlyphsController::showGlyphSet(const std::optional<GlyphSetSpec>& spec)
         m_grid.GridImage->setGlyphSource({});
     }
     GuessItem->setEnabled(m_sheet.has_value());
+    // The read-out holds the glyph's label only while there are glyphs: a screen reader reads
+    // every label of the read-out, hidden or not.
+    if (m_sheet && !GlyphLabel) {
+        GlyphLabel = new QLabel;
+        GlyphLabel->setAccessibleName(QStringLiteral("Glyph of the current cell"));
+        if (auto* layout = qobject_cast<QHBoxLayout*>(m_grid.CellBox->layout()))
+            layout->insertWidget(layout->count() - 1, GlyphLabel);
+    } else if (!m_sheet && GlyphLabel) {
+        delete GlyphLabel;
+        GlyphLabel = nullptr;
+    }
     emit cellSpaceChanged();
     showReadOut();
 }
 
 void GlyphsController::showReadOut()
 {
+    if (!GlyphLabel)
+        return;
     const int cell = m_grid.readOutCell();
     const QImage glyph = cell >= 0 ? glyphOfCell(cell) : QImage();
     GlyphLabel->setVisible(!glyph.isNull());

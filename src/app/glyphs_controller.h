@@ -8,14 +8,15 @@
 #include "glyphs/glyph_set.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
 #include <vector>
 
 class QAction;
-class QLabel;
 class QWidget;
 
 namespace tabrix {
@@ -54,7 +55,7 @@ signals:
 public: // controls
     QAction* ShowGlyphsItem = nullptr;
     QAction* GuessItem = nullptr;
-    QLabel* GlyphLabel = nullptr;   // the current cell's glyph in the read-out
+    QPointer<QLabel> GlyphLabel;   // the current cell's glyph in the read-out, while glyphs are shown
 
 private:
     void documentChanged() override;

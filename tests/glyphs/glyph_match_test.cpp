@@ -98,7 +98,7 @@ TEST_F(HandFontGuess, ConfirmedGlyphsKeepTheirCharactersAndGuideTheRest)
     }
     const Accuracy a = accuracy(guesses, data.characters, confirmed);
     EXPECT_EQ(a.guessed, 54);
-    EXPECT_GE(a.right, 51) << a.wrong;
+    EXPECT_GE(a.right, 52) << a.wrong;
     EXPECT_EQ(a.inThree, 54) << a.wrong;
     // u, q and 9 are drawn as the game draws n, p and 6 turned or mirrored: the game's own glyphs say so.
     for (const char c : std::string("uq9")) {
