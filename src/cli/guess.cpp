@@ -88,6 +88,7 @@ int guess(const Args& args)
     bool overwrite = false;
     bool force = false;
     TableDocument document;
+    TableOptions tableOptions;
 
     CommandLine line(guessHelp);
     declareGlyphOptions(line, options, true);
@@ -104,7 +105,7 @@ int guess(const Args& args)
     line.option("--codepage", "N", "with --fill: write OUT in code page N (default: the one IN was read in)",
                 [&](const std::string& value) { codePage = convertibleCodePage(value); });
     line.option("--layout", "keep|rewrite", "with --fill: keep IN's layout or write every line anew (default keep)",
-                [&](const std::string& value) { setLayout(value, document.options()); });
+                [&](const std::string& value) { setLayout(value, tableOptions); });
     line.flag("--overwrite", "with --fill: replace cells that hold other texts (otherwise they are listed, exit 4)",
               overwrite);
     line.flag("--force", "with --fill: write characters that code page N cannot hold as \"?\"", force);
@@ -171,6 +172,7 @@ int guess(const Args& args)
     }
 
     if (fill) {
+        document.setOptions(tableOptions);
         if (!readTable("guess", fill->first, {0, false}, document, error))
             return line.fail(error);
         std::vector<GlyphChoice> choices;
