@@ -14,6 +14,7 @@
 #include "app/opening_status.h"
 #include "app/tab_row.h"
 #include "app/tabs_controller.h"
+#include "app/glyphs_controller.h"
 #include "app/use_controller.h"
 #include "app/window_messages.h"
 #include "commands/ui/find_bar.h"
@@ -125,6 +126,10 @@ TMainForm::TMainForm(MainFormSetup setup)
     m_history = std::make_unique<HistoryController>(m_document, *m_messages, *m_grid, *m_tabs, this);
     m_files = std::make_unique<FilesController>(m_document, *m_messages, *m_grid, *m_tabs, CodePages, this);
     m_use = std::make_unique<UseController>(m_document, *m_messages, *m_tabs, ProgramDir, this);
+    const QString glyphsDir = QDir(configDir) == QDir(ProgramDir) ? configDir + QStringLiteral("/glyphs")
+                                                                  : stateDir + QStringLiteral("/tabrix/glyphs");
+    m_glyphs = std::make_unique<GlyphsController>(m_document, *m_messages, *m_grid, glyphsDir, this);
+    connect(m_glyphs.get(), &GlyphsController::cellSpaceChanged, this, &TMainForm::ApplyCellWidth);
 
     buildMenus();
     buildToolBar();
@@ -182,6 +187,7 @@ void TMainForm::buildMenus()
     tableMenu->addSeparator();
     tableMenu->addActions({m_use->CheckTableItem, m_use->TestOnFileItem, m_use->FindInDataItem,
                            m_files->KeptLinesItem});
+    tableMenu->addActions({m_glyphs->ShowGlyphsItem, m_glyphs->GuessItem});
     tableMenu->addSeparator();
     tableMenu->addAction(m_files->FileExitItem);
 
@@ -502,7 +508,8 @@ void TMainForm::CollapseLeftPanel()
 void TMainForm::ApplyCellWidth()
 {
     const int tabLeft = kHandleWidth + kPanelSpacing + (m_folded ? 0 : LeftPanel->width() + kPanelSpacing);
-    int w = TrackBar1->value();
+    // The game's glyphs, when shown, stand beside the texts.
+    int w = TrackBar1->value() + (m_glyphs ? m_glyphs->extraCellWidth() : 0);
     while (w > 1 && screenWidth(this) < 17 * w + 26 + tabLeft)
         --w;
     m_cellWidth = w;

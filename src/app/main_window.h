@@ -35,6 +35,7 @@ namespace tabrix {
 
 class ElidedLabel;
 class WindowMessages;
+class GlyphsController;
 
 // What the window is started with; tests give their own folder, config file and dialogs.
 struct MainFormSetup {
@@ -71,6 +72,7 @@ public: // the parts of the window
     [[nodiscard]] ClipboardController& clipboard() const { return *m_clipboard; }
     [[nodiscard]] HistoryController& history() const { return *m_history; }
     [[nodiscard]] UseController& use() const { return *m_use; }
+    [[nodiscard]] GlyphsController& glyphs() const { return *m_glyphs; }
 
 public slots:
     void HideButtonClick();
@@ -129,6 +131,7 @@ private:
     std::unique_ptr<HistoryController> m_history;
     std::unique_ptr<FilesController> m_files;
     std::unique_ptr<UseController> m_use;
+    std::unique_ptr<GlyphsController> m_glyphs;
     ElidedLabel* m_statusText = nullptr;   // the file name, a long one cut in the middle
     QWidget* m_readingNotes = nullptr;     // the notes on the file read, in the status bar
     QWidget* m_body = nullptr;

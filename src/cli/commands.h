@@ -17,6 +17,8 @@ extern const CommandHelp checkHelp;
 extern const CommandHelp fillHelp;
 extern const CommandHelp relsearchHelp;
 extern const CommandHelp findHelp;
+extern const CommandHelp glyphsHelp;
+extern const CommandHelp guessHelp;
 
 int dump(const Args& args);
 int codepages(const Args& args);
@@ -28,5 +30,7 @@ int check(const Args& args);
 int fill(const Args& args);
 int relsearch(const Args& args);
 int find(const Args& args);
+int glyphs(const Args& args);
+int guess(const Args& args);
 
 } // namespace tabrix::cli

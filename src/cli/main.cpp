@@ -32,6 +32,8 @@ const Command kCommands[] = {
     {tabrix::cli::fill, &tabrix::cli::fillHelp},
     {tabrix::cli::relsearch, &tabrix::cli::relsearchHelp},
     {tabrix::cli::find, &tabrix::cli::findHelp},
+    {tabrix::cli::glyphs, &tabrix::cli::glyphsHelp},
+    {tabrix::cli::guess, &tabrix::cli::guessHelp},
 };
 
 void printUsageLines(std::ostream& out)

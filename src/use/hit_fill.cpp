@@ -28,7 +28,8 @@ NewBlock newBlockFor(const ImpliedLetter& letter)
 
 } // namespace
 
-HitFillOutcome FillTableFromHit(TableDocument& document, const std::vector<ImpliedLetter>& letters, bool overwrite)
+HitFillOutcome FillTableFromHit(TableDocument& document, const std::vector<ImpliedLetter>& letters, bool overwrite,
+                                std::u16string_view step)
 {
     HitFillOutcome outcome;
     const TableModel& table = document.table();
@@ -52,7 +53,7 @@ HitFillOutcome FillTableFromHit(TableDocument& document, const std::vector<Impli
         return outcome;
 
     int firstTab = -1;
-    document.changeAsOneStep(kFillFromHitStep, [&] {
+    document.changeAsOneStep(step, [&] {
         for (const NewBlock& block : blocks) {
             const TabCommandResult added = document.addTableBlocks({block.digits, {}, block.invert});
             if (added.changed)
@@ -70,7 +71,7 @@ HitFillOutcome FillTableFromHit(TableDocument& document, const std::vector<Impli
         }
         for (const auto& entry : cellsOfGrid) {
             const auto& cells = entry.second;
-            const CellSet written = document.changeCells(kFillFromHitStep, entry.first, [&](TGrid& block) {
+            const CellSet written = document.changeCells(step, entry.first, [&](TGrid& block) {
                 for (const auto& [cell, text] : cells)
                     block.setCell(cell, *text);
             });

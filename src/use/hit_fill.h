@@ -37,7 +37,8 @@ struct HitFillOutcome {
 // letter to letter ("**" for 8 bits, "01**" for big-endian 0x0120, "**01" for little-endian).
 // Cells that hold a different text are listed and kept unless `overwrite`; cells that hold the
 // letter already count as written by nobody.
+// `step` names the step of Undo.
 [[nodiscard]] HitFillOutcome FillTableFromHit(TableDocument& document, const std::vector<ImpliedLetter>& letters,
-                                              bool overwrite);
+                                              bool overwrite, std::u16string_view step = kFillFromHitStep);
 
 } // namespace tabrix

@@ -224,16 +224,43 @@ void TGridImage::drawCellUnchecked(QPainter& painter, int cell, bool select)
     const QColor background = select ? (hasFocus() ? kSelectedFocused : kSelectedUnfocused)
                             : special ? specialColour(special->kind) : QColor(Qt::white);
     painter.fillRect(x, y, m_cellWidth, m_cellHeight, background);
+    const int glyphWidth = drawGlyph(painter, cell, x, y);
     QString text = cellText(block(), cell);
     if (text.isEmpty() && special)
         text = specialText(*special);
     if (text.isEmpty())
         return;
-    // A long text is cut at the cell's right edge, a tall glyph at its bottom edge.
-    painter.setClipRect(x + 2, y, m_cellWidth - 2, m_cellHeight);
+    // A long text is cut at the cell's right edge (or the game's glyph), a tall glyph at its bottom edge.
+    painter.setClipRect(x + 2, y, m_cellWidth - 2 - glyphWidth, m_cellHeight);
     painter.setPen(select ? Qt::white : Qt::black);
     painter.drawText(QRect(x + 2, y + 2, kNoClip, kNoClip), kTextFlags, text);
     painter.setClipping(false);
+}
+
+void TGridImage::setGlyphSource(GlyphSource source)
+{
+    m_glyphSource = std::move(source);
+    if (!isHidden())
+        DrawCells();
+}
+
+// The scale is a whole number of the image's own pixels, so each glyph pixel is a square of
+// equal pixels, sharp on any screen. Returns the width taken at the cell's right.
+int TGridImage::drawGlyph(QPainter& painter, int cell, int x, int y)
+{
+    if (!m_glyphSource)
+        return 0;
+    const QImage glyph = m_glyphSource(cell);
+    if (glyph.isNull())
+        return 0;
+    const qreal ratio = m_image.devicePixelRatio();
+    const int scale = std::max(1, static_cast<int>((m_cellHeight - 2) * ratio) / glyph.height());
+    const QSizeF size(glyph.width() * scale / ratio, glyph.height() * scale / ratio);
+    const QRectF target(x + m_cellWidth - 1 - size.width(), y + (m_cellHeight - size.height()) / 2, size.width(),
+                        size.height());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(target, glyph);
+    return static_cast<int>(std::ceil(size.width())) + 2;
 }
 
 void TGridImage::DrawCell(int cell, bool select)

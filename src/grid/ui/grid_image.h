@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 class QMenu;
 
 namespace tabrix {
@@ -61,6 +63,11 @@ public: // drawing
     void redrawDirtyCells();
     void redrawCells(const CellSet& cells);
     [[nodiscard]] const QImage& image() const { return m_image; }
+
+public: // the game's glyph of each cell, drawn at the cell's right edge, pixel for pixel at a whole
+         // scale of the screen's pixels; an empty source or a null image draws none
+    using GlyphSource = std::function<QImage(int cell)>;
+    void setGlyphSource(GlyphSource source);
 
 public: // editing
     void BeginEditing(int cell);
@@ -121,6 +128,7 @@ private:
     bool ensureImage();   // true when it made a new image
     void drawAll(QPainter& painter);
     void drawCellUnchecked(QPainter& painter, int cell, bool select);
+    int drawGlyph(QPainter& painter, int cell, int x, int y);
     void typeText(const QString& text, bool ctrl);
     void focusChanged();
     void editorFocusLost();
@@ -135,7 +143,8 @@ private:
     bool m_editing = false;
     int m_editGrid = -1;   // the block the editor was opened on
     QString m_accessibleValue;
-    int m_announcedCell = -1;   // the cell a screen reader was last told is current
+    int m_announcedCell = -1;
+    GlyphSource m_glyphSource;   // the cell a screen reader was last told is current
 };
 
 } // namespace tabrix
