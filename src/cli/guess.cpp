@@ -173,7 +173,7 @@ int guess(const Args& args)
 
     if (fill) {
         document.setOptions(tableOptions);
-        if (!readTable("guess", fill->first, {0, false}, document, error))
+        if (!readTable("guess", fill->first, {0, false, std::nullopt}, document, error))
             return line.fail(error);
         std::vector<GlyphChoice> choices;
         for (const GlyphGuess& guess : guesses) {
