@@ -58,7 +58,7 @@ int decode(const Args& args)
                          + std::to_string(bytes.size()) + " bytes)");
     const std::string_view range = std::string_view(bytes).substr(offset, length.value_or(bytes.size()));
 
-    const TableDecoder decoder(collectTableCodes(table));
+    const TableDecoder decoder(collectTableSet(table));
     std::cout << toUtf8(decoder.decode(range));
     return std::cout.good() ? 0 : 2;
 }

@@ -80,7 +80,7 @@ int encode(const Args& args)
         input = fromUtf8(*text);
     }
 
-    const TableEncoder encoder(collectTableCodes(table));
+    const TableEncoder encoder(collectTableSet(table));
     const EncodeResult result = encoder.encode(input);
     if (!result.uncovered.empty()) {
         for (const UncoveredCharacter& c : result.uncovered)

@@ -11,14 +11,26 @@ namespace tabrix {
 
 namespace {
 
-// "<XX>" at the start of rest: the byte, or -1.
-int markupByte(std::u16string_view rest)
+// "<XX>" or "<$XX>" at the start of rest: its length, the byte in *byte; else 0.
+std::size_t escapeAt(std::u16string_view rest, int& byte)
 {
-    if (rest.size() < 4 || rest[0] != u'<' || rest[3] != u'>')
-        return -1;
-    const int high = hexDigitValue(rest[1]);
-    const int low = hexDigitValue(rest[2]);
-    return high < 0 || low < 0 ? -1 : high << 4 | low;
+    const std::size_t dollar = rest.size() > 1 && rest[1] == u'$' ? 1 : 0;
+    if (rest.size() < 4 + dollar || rest[0] != u'<' || rest[3 + dollar] != u'>')
+        return 0;
+    const int high = hexDigitValue(rest[1 + dollar]);
+    const int low = hexDigitValue(rest[2 + dollar]);
+    if (high < 0 || low < 0)
+        return 0;
+    byte = high << 4 | low;
+    return 4 + dollar;
+}
+
+std::u16string dollarEscapes(std::string_view bytes)
+{
+    std::u16string text;
+    for (const char b : bytes)
+        text += u"<$" + hexByte(static_cast<unsigned char>(b)) + u">";
+    return text;
 }
 
 std::size_t lineBreakLength(std::u16string_view rest)
@@ -39,13 +51,29 @@ bool EncodedTextSearch::prepare(const TableCodes& codes, std::u16string_view tex
             *error = "there is no text to find";
         return false;
     }
-    const auto add = [&](std::size_t t, std::string_view bytes, std::size_t length) {
+    const auto add = [&](std::size_t t, std::string_view bytes, std::size_t length, std::size_t anyBytes = 0) {
         std::vector<Way>& ways = m_ways[t];
-        const bool known = std::any_of(ways.begin(), ways.end(),
-                                       [&](const Way& w) { return w.bytes == bytes && w.textLength == length; });
-        if (!known && !bytes.empty())
-            ways.push_back({std::string(bytes), length});
+        const bool known = std::any_of(ways.begin(), ways.end(), [&](const Way& w) {
+            return w.bytes == bytes && w.textLength == length && w.anyBytes == anyBytes;
+        });
+        if (!known)
+            ways.push_back({std::string(bytes), length, anyBytes});
     };
+    // Other dialects' codes by the text decoding shows for them; a control code's label alone
+    // stands for any parameters, or its escapes for those bytes.
+    struct Shown {
+        std::u16string text;
+        const SpecialTableCode* code;
+    };
+    std::vector<Shown> shown;
+    for (const SpecialTableCode& code : codes.specials) {
+        if (code.kind == SpecialKind::End)
+            shown.push_back({code.text.empty() ? u"<END>" : code.text, &code});
+        else if (code.kind == SpecialKind::LineBreak && !code.text.empty())
+            shown.push_back({code.text, &code});
+        else if (code.kind == SpecialKind::Control && !code.bytes.empty())
+            shown.push_back({code.text.empty() ? dollarEscapes(code.bytes) : code.text, &code});
+    }
     for (std::size_t t = 0; t < text.size(); ++t) {
         const std::u16string_view rest = text.substr(t);
         for (const TableCode& code : codes.codes) {
@@ -63,8 +91,36 @@ bool EncodedTextSearch::prepare(const TableCodes& codes, std::u16string_view tex
                 add(t, code.bytes, length);
             }
         }
-        if (const int byte = markupByte(rest); byte >= 0)
-            add(t, std::string(1, static_cast<char>(byte)), 4);
+        int byte = 0;
+        if (const std::size_t length = escapeAt(rest, byte); length > 0)
+            add(t, std::string(1, static_cast<char>(byte)), length);
+        for (const Shown& special : shown) {
+            if (!rest.starts_with(special.text))
+                continue;
+            const SpecialTableCode& code = *special.code;
+            const std::size_t length = special.text.size();
+            if (code.kind == SpecialKind::Control) {
+                std::string bytes = code.bytes;
+                std::size_t end = length;
+                const auto parameters = static_cast<std::size_t>(std::max(code.parameters, 0));
+                add(t, bytes, end, parameters);
+                for (std::size_t p = 0, escape = 0; p < parameters && (escape = escapeAt(rest.substr(end), byte)) > 0; ++p) {
+                    bytes.push_back(static_cast<char>(byte));
+                    end += escape;
+                    add(t, bytes, end, parameters - p - 1);
+                }
+                continue;
+            }
+            add(t, code.bytes, length);
+            if (const std::size_t breakLength = lineBreakLength(rest.substr(length)); breakLength > 0)
+                add(t, code.bytes, length + breakLength);
+        }
+        if (const std::size_t length = lineBreakLength(rest); length > 0) {
+            for (const SpecialTableCode& code : codes.specials) {
+                if (code.kind == SpecialKind::LineBreak && code.text.empty() && !code.bytes.empty())
+                    add(t, code.bytes, length);
+            }
+        }
     }
 
     // Which positions a run of ways reaches from the start; the first one none reaches past tells
@@ -92,8 +148,34 @@ bool EncodedTextSearch::prepare(const TableCodes& codes, std::u16string_view tex
         m_ways.clear();
         return false;
     }
-    for (const Way& way : m_ways[0])
-        m_first[static_cast<unsigned char>(way.bytes[0])] = true;
+    // The bytes an encoding may begin with; an end token with no bytes passes on to what follows it.
+    std::vector<bool> seen(text.size() + 1, false);
+    std::vector<std::size_t> pending{0};
+    bool noBytes = false;
+    while (!pending.empty()) {
+        const std::size_t t = pending.back();
+        pending.pop_back();
+        if (t == text.size()) {
+            noBytes = true;
+            continue;
+        }
+        for (const Way& way : m_ways[t]) {
+            if (!way.bytes.empty()) {
+                m_first[static_cast<unsigned char>(way.bytes[0])] = true;
+            } else if (way.anyBytes > 0) {
+                std::fill(std::begin(m_first), std::end(m_first), true);
+            } else if (!seen[t + way.textLength]) {
+                seen[t + way.textLength] = true;
+                pending.push_back(t + way.textLength);
+            }
+        }
+    }
+    if (noBytes) {
+        if (error != nullptr)
+            *error = "the text can be written as no bytes at all";
+        m_ways.clear();
+        return false;
+    }
     return true;
 }
 
@@ -102,9 +184,11 @@ std::size_t EncodedTextSearch::matchAt(std::string_view data, std::size_t t, std
     if (t == m_ways.size())
         return p;
     for (const Way& way : m_ways[t]) {
-        if (end - p < way.bytes.size() || std::memcmp(data.data() + p, way.bytes.data(), way.bytes.size()) != 0)
+        if (end - p < way.bytes.size() + way.anyBytes
+            || std::memcmp(data.data() + p, way.bytes.data(), way.bytes.size()) != 0)
             continue;
-        if (const std::size_t matched = matchAt(data, t + way.textLength, p + way.bytes.size(), end); matched != 0)
+        const std::size_t next = p + way.bytes.size() + way.anyBytes;
+        if (const std::size_t matched = matchAt(data, t + way.textLength, next, end); matched != 0)
             return matched;
     }
     return 0;

@@ -22,7 +22,9 @@ class EncodedTextSearch {
 public:
     // The ways the text may be written: the codes whose text each position begins with, and the
     // markup decoding writes (a line break for a line-break code, "<END>" for a terminator, "<XX>"
-    // for the byte XX). False with *error naming the first character that no code covers.
+    // and "<$XX>" for the byte XX, an end token's or a line-break code's text, a control code's
+    // label: alone for any parameter bytes, or with its parameters' escapes). False with *error
+    // naming the first character that no code covers.
     [[nodiscard]] bool prepare(const TableCodes& codes, std::u16string_view text, std::string* error = nullptr);
 
     // Each offset in [from, to) where an encoding of the text stands wholly within [from, to),
@@ -32,8 +34,9 @@ public:
 
 private:
     struct Way {
-        std::string bytes;
+        std::string bytes;            // empty only for an end token that writes no bytes
         std::size_t textLength = 0;
+        std::size_t anyBytes = 0;     // a control code's parameters the text leaves open
     };
     // The end of a match of text position t at data position p, or 0 when none.
     [[nodiscard]] std::size_t matchAt(std::string_view data, std::size_t t, std::size_t p, std::size_t end) const;

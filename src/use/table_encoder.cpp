@@ -1,5 +1,7 @@
 #include "use/table_encoder.h"
 
+#include "use/table_decoder.h"
+
 #include "document/hex.h"
 #include "text/utf.h"
 
@@ -21,120 +23,236 @@ std::size_t lineBreakAt(std::u16string_view rest)
     return !rest.empty() && (rest[0] == u'\r' || rest[0] == u'\n') ? 1 : 0;
 }
 
+// "<XX>" or "<$XX>" at the start of rest: its length, the byte in *byte; else 0.
+std::size_t escapeAt(std::u16string_view rest, unsigned char& byte)
+{
+    const std::size_t dollar = rest.size() > 1 && rest[1] == u'$' ? 1 : 0;
+    if (rest.size() < 4 + dollar || rest[0] != u'<' || rest[3 + dollar] != u'>')
+        return 0;
+    const int high = hexDigitValue(rest[1 + dollar]);
+    const int low = hexDigitValue(rest[2 + dollar]);
+    if (high < 0 || low < 0)
+        return 0;
+    byte = static_cast<unsigned char>(high << 4 | low);
+    return 4 + dollar;
+}
+
+// A control code's parameters after match.length: as many escapes, fewer only where the text ends.
+bool readParameters(std::u16string_view rest, int parameters, std::string& bytes, std::size_t& length)
+{
+    for (int p = 0; p < parameters; ++p) {
+        unsigned char byte = 0;
+        const std::size_t escape = escapeAt(rest.substr(length), byte);
+        if (escape == 0)
+            return length == rest.size();
+        length += escape;
+        bytes.push_back(static_cast<char>(byte));
+    }
+    return true;
+}
+
+// A line break counts as one character, CR LF included.
+std::size_t pieceLength(std::u16string_view text, std::size_t i)
+{
+    if (const std::size_t breakLength = lineBreakAt(text.substr(i)))
+        return breakLength;
+    return characterLength(text, i);
+}
+
 } // namespace
 
 TableEncoder::TableEncoder(const TableCodes& codes)
 {
-    m_texts.reserve(codes.codes.size());
-    m_bytes.reserve(codes.codes.size() + 2);
-    std::set<std::size_t, std::greater<>> lengths;
-    for (const TableCode& code : codes.codes) {
-        if (code.text.empty())
-            continue;
-        m_texts.push_back(code.text);
-        m_bytes.push_back(code.bytes);
-    }
-    // Keys view the vectors' strings, which no longer move.
-    for (std::size_t i = 0; i < m_texts.size(); ++i) {
-        if (m_codeOfText.try_emplace(m_texts[i], &m_bytes[i]).second)
-            lengths.insert(m_texts[i].size());
-    }
-    m_lengths.assign(lengths.begin(), lengths.end());
-    if (!codes.lineBreaks.empty())
-        m_lineBreak = &m_bytes.emplace_back(codes.lineBreaks.front().bytes);
-    if (!codes.terminators.empty())
-        m_terminator = &m_bytes.emplace_back(codes.terminators.front().bytes);
+    addTable(codes, nullptr);
 }
 
-std::size_t TableEncoder::markupAt(std::u16string_view rest, std::string& bytes) const
+TableEncoder::TableEncoder(const TableSet& tables)
 {
-    if (const std::size_t breakLength = lineBreakAt(rest); breakLength > 0 && m_lineBreak != nullptr) {
-        bytes = *m_lineBreak;
-        return breakLength;
+    for (const TableCodes& codes : tables.tables)
+        addTable(codes, &tables);
+    if (m_tables.empty())
+        m_tables.emplace_back();
+}
+
+void TableEncoder::addTable(const TableCodes& codes, const TableSet* set)
+{
+    Table& table = m_tables.emplace_back();
+    std::set<std::size_t, std::greater<>> lengths;
+    const auto addText = [&](std::u16string_view text, const Piece& piece) {
+        if (text.empty())
+            return;
+        const std::u16string& key = m_texts.emplace_back(text);
+        if (table.pieceOfText.try_emplace(key, &m_pieces.emplace_back(piece)).second)
+            lengths.insert(key.size());
+    };
+    const auto addEscaped = [&](Switch code) {
+        const bool known = std::any_of(table.switches.begin(), table.switches.end(),
+                                       [&](const Switch& s) { return s.bytes == code.bytes; });
+        if (!known && !code.bytes.empty() && code.bytes.size() <= kMaxCodeBytes)
+            table.switches.push_back(std::move(code));
+    };
+    for (const SpecialTableCode& code : codes.specials) {
+        switch (code.kind) {
+        case SpecialKind::End:
+            addText(code.text.empty() ? u"<END>" : code.text, {PieceKind::End, code.bytes});
+            break;
+        case SpecialKind::LineBreak:
+            if (code.text.empty() && table.lineBreak == nullptr && !code.bytes.empty())
+                table.lineBreak = &m_pieces.emplace_back(Piece{PieceKind::LineBreak, code.bytes}).bytes;
+            addText(code.text, {PieceKind::LineBreak, code.bytes});
+            break;
+        case SpecialKind::Control:
+            // Without a label decoding shows the code's bytes, which read back as escapes.
+            if (code.text.empty())
+                addEscaped({code.bytes, kSwitchUntilNoMatch, -1, std::max(code.parameters, 0)});
+            else
+                addText(code.text, {PieceKind::Control, code.bytes, std::max(code.parameters, 0)});
+            break;
+        case SpecialKind::Switch: {
+            Switch switchCode{code.bytes,
+                              code.parameters > 0 || code.parameters == kSwitchUntilAgain ? code.parameters
+                                                                                         : kSwitchUntilNoMatch};
+            for (std::size_t t = 0; set != nullptr && t < set->tables.size(); ++t) {
+                if (set->tables[t].id == code.target) {
+                    switchCode.target = static_cast<int>(t);
+                    break;
+                }
+            }
+            addEscaped(std::move(switchCode));
+            break;
+        }
+        }
     }
-    if (rest.size() < 4 || rest[0] != u'<')
-        return 0;
-    if (m_terminator != nullptr && rest.starts_with(u"<END>")) {
-        bytes = *m_terminator;
-        return 5 + lineBreakAt(rest.substr(5));
-    }
-    const int high = hexDigitValue(rest[1]);
-    const int low = hexDigitValue(rest[2]);
-    if (high >= 0 && low >= 0 && rest[3] == u'>') {
-        bytes.assign(1, static_cast<char>(high << 4 | low));
-        return 4;
-    }
-    return 0;
+    if (!codes.terminators.empty())
+        addText(u"<END>", {PieceKind::End, codes.terminators.front().bytes});
+    if (!codes.lineBreaks.empty() && table.lineBreak == nullptr)
+        table.lineBreak = &m_pieces.emplace_back(Piece{PieceKind::LineBreak, codes.lineBreaks.front().bytes}).bytes;
+    for (const TableCode& code : codes.codes)
+        addText(code.text, {PieceKind::Code, code.bytes});
+    table.lengths.assign(lengths.begin(), lengths.end());
 }
 
 template <typename F>
-void TableEncoder::forEachMatch(std::u16string_view rest, F&& f) const
+void TableEncoder::forEachMatch(const Table& table, std::u16string_view rest, F&& f) const
 {
-    std::string markup;
-    const std::size_t markupLength = markupAt(rest, markup);
-    bool markupDone = markupLength == 0;
-    for (const std::size_t n : m_lengths) {
-        if (!markupDone && markupLength >= n) {
-            markupDone = true;
-            if (!f(markupLength, markup))
+    // The markup that is not a text: a line break, escapes that spell a switch, one escape.
+    Match markup[3];
+    std::size_t markups = 0;
+    if (const std::size_t breakLength = lineBreakAt(rest); breakLength > 0 && table.lineBreak != nullptr) {
+        markup[markups].length = breakLength;
+        markup[markups++].bytes = table.lineBreak;
+    }
+    unsigned char escaped[kMaxCodeBytes];
+    std::size_t escapeEnds[kMaxCodeBytes];
+    std::size_t escapes = 0;
+    for (std::size_t at = 0; escapes < kMaxCodeBytes;) {
+        const std::size_t length = escapeAt(rest.substr(at), escaped[escapes]);
+        if (length == 0)
+            break;
+        at += length;
+        escapeEnds[escapes++] = at;
+    }
+    if (escapes > 0) {
+        const std::string_view bytes(reinterpret_cast<const char*>(escaped), escapes);
+        const Switch* longest = nullptr;
+        for (const Switch& s : table.switches) {
+            if (bytes.starts_with(s.bytes) && (longest == nullptr || s.bytes.size() > longest->bytes.size()))
+                longest = &s;
+        }
+        if (longest != nullptr) {
+            Match& match = markup[markups];
+            match.length = escapeEnds[longest->bytes.size() - 1];
+            match.kind = MatchKind::Switch;
+            match.bytes = &longest->bytes;
+            match.switchCode = longest;
+            if (readParameters(rest, longest->parameters, match.extra, match.length))
+                ++markups;
+            else
+                match = Match{};
+        }
+        markup[markups].length = escapeEnds[0];
+        markup[markups].kind = MatchKind::Escape;
+        markup[markups++].extra.assign(1, static_cast<char>(escaped[0]));
+    }
+    // Longest first, and stable: a switch goes before the escape of its first byte, which is as long.
+    for (std::size_t a = 1; a < markups; ++a) {
+        for (std::size_t b = a; b > 0 && markup[b].length > markup[b - 1].length; --b)
+            std::swap(markup[b], markup[b - 1]);
+    }
+
+    std::size_t nextMarkup = 0;
+    for (const std::size_t n : table.lengths) {
+        for (; nextMarkup < markups && markup[nextMarkup].length >= n; ++nextMarkup) {
+            if (!f(markup[nextMarkup]))
                 return;
         }
         if (n > rest.size())
             continue;
-        if (const auto found = m_codeOfText.find(rest.substr(0, n)); found != m_codeOfText.end()) {
-            if (!f(n, *found->second))
-                return;
+        const auto found = table.pieceOfText.find(rest.substr(0, n));
+        if (found == table.pieceOfText.end())
+            continue;
+        const Piece& piece = *found->second;
+        Match match;
+        match.length = n;
+        match.bytes = &piece.bytes;
+        if (piece.kind == PieceKind::End || piece.kind == PieceKind::LineBreak) {
+            match.length += lineBreakAt(rest.substr(n));
+        } else if (piece.kind == PieceKind::Control && !readParameters(rest, piece.parameters, match.extra, match.length)) {
+            continue;
         }
+        if (!f(match))
+            return;
     }
-    if (!markupDone)
-        f(markupLength, markup);
+    for (; nextMarkup < markups; ++nextMarkup) {
+        if (!f(markup[nextMarkup]))
+            return;
+    }
 }
 
-EncodeResult TableEncoder::encode(std::u16string_view text) const
+std::vector<std::uint32_t> TableEncoder::uncoveredFrom(const Table& table, std::u16string_view text) const
 {
     // How many characters at least stay uncovered from each position on (0 when the rest can be
     // written whole): longest text first may then give way to a shorter one only where the longer
     // would leave a character with no code that the shorter covers.
     const std::size_t size = text.size();
-    // A line break counts as one character, CR LF included.
-    auto pieceLength = [&](std::size_t i) -> std::size_t {
-        if (const std::size_t breakLength = lineBreakAt(text.substr(i)))
-            return breakLength;
-        return characterLength(text, i);
-    };
-    std::vector<std::uint32_t> uncoveredFrom(size + 1, 0);
+    std::vector<std::uint32_t> uncovered(size + 1, 0);
     for (std::size_t i = size; i-- > 0;) {
-        std::uint32_t best = 1 + uncoveredFrom[i + pieceLength(i)];
-        forEachMatch(text.substr(i), [&](std::size_t n, const std::string&) {
-            best = std::min(best, uncoveredFrom[i + n]);
+        std::uint32_t best = 1 + uncovered[i + pieceLength(text, i)];
+        forEachMatch(table, text.substr(i), [&](const Match& match) {
+            best = std::min(best, uncovered[i + match.length]);
             return best > 0;
         });
-        uncoveredFrom[i] = best;
+        uncovered[i] = best;
     }
+    return uncovered;
+}
+
+EncodeResult TableEncoder::encode(std::u16string_view text) const
+{
+    const std::size_t size = text.size();
+    // Computed for a table when the text first goes into it.
+    std::vector<std::vector<std::uint32_t>> uncovered(m_tables.size());
+    // A table switched to, and when it gives way to the one it was switched from.
+    struct Frame {
+        std::size_t table;
+        int rule;
+        int remaining;
+        const std::string* closing;
+    };
+    std::vector<Frame> frames;
+    std::size_t current = 0;
+    const auto leave = [&] {
+        frames.pop_back();
+        current = frames.empty() ? 0 : frames.back().table;
+    };
 
     EncodeResult result;
     result.bytes.reserve(size * 2);
     int line = 1;
     int column = 1;
-    std::size_t i = 0;
-    while (i < size) {
-        std::size_t consumed = 0;
-        forEachMatch(text.substr(i), [&](std::size_t n, const std::string& bytes) {
-            if (uncoveredFrom[i + n] != uncoveredFrom[i])
-                return true;
-            result.bytes.append(bytes);
-            consumed = n;
-            return false;
-        });
-        if (consumed == 0) {
-            consumed = pieceLength(i);
-            const char32_t character = consumed == 2 && U16_IS_LEAD(text[i])
-                ? static_cast<char32_t>(U16_GET_SUPPLEMENTARY(text[i], text[i + 1]))
-                : text[i];
-            result.uncovered.push_back({line, column, character});
-        }
-        // Keep the position for later uncovered characters: columns count characters.
-        for (std::size_t k = i; k < i + consumed; ++k) {
+    // Keep the position for later uncovered characters: columns count characters.
+    const auto advance = [&](std::size_t from, std::size_t count) {
+        for (std::size_t k = from; k < from + count; ++k) {
             if (text[k] == u'\n' || (text[k] == u'\r' && (k + 1 >= size || text[k + 1] != u'\n'))) {
                 ++line;
                 column = 1;
@@ -142,6 +260,75 @@ EncodeResult TableEncoder::encode(std::u16string_view text) const
                 ++column;
             }
         }
+    };
+    std::size_t i = 0;
+    while (i < size) {
+        const std::u16string_view rest = text.substr(i);
+        if (!frames.empty()) {
+            const Frame& frame = frames.back();
+            if (frame.rule > 0 && frame.remaining == 0) {
+                leave();
+                continue;
+            }
+            if (frame.rule == kSwitchUntilAgain) {
+                std::size_t at = 0;
+                std::size_t matched = 0;
+                for (unsigned char byte = 0; matched < frame.closing->size(); ++matched) {
+                    const std::size_t length = escapeAt(rest.substr(at), byte);
+                    if (length == 0 || byte != static_cast<unsigned char>((*frame.closing)[matched]))
+                        break;
+                    at += length;
+                }
+                if (matched == frame.closing->size()) {
+                    result.bytes.append(*frame.closing);
+                    advance(i, at);
+                    i += at;
+                    leave();
+                    continue;
+                }
+            }
+        }
+        const Table& table = m_tables[current];
+        std::vector<std::uint32_t>& uncoveredFrom = uncovered[current];
+        if (uncoveredFrom.empty())
+            uncoveredFrom = this->uncoveredFrom(table, text);
+        const Match* chosen = nullptr;
+        Match match;
+        forEachMatch(table, rest, [&](const Match& candidate) {
+            if (uncoveredFrom[i + candidate.length] != uncoveredFrom[i])
+                return true;
+            match = candidate;
+            chosen = &match;
+            return false;
+        });
+        // What the table switched to cannot write, or writes only as an escape, decoding reads
+        // with the table it was switched from.
+        if (!frames.empty() && frames.back().rule != kSwitchUntilAgain
+            && (chosen == nullptr || chosen->kind == MatchKind::Escape)) {
+            leave();
+            continue;
+        }
+        std::size_t consumed = 0;
+        if (chosen != nullptr) {
+            if (chosen->bytes != nullptr)
+                result.bytes.append(*chosen->bytes);
+            result.bytes.append(chosen->extra);
+            consumed = chosen->length;
+            if (!frames.empty() && frames.back().rule > 0)
+                --frames.back().remaining;
+            if (chosen->kind == MatchKind::Switch && chosen->switchCode->target >= 0 && frames.size() < kMaxSwitchDepth) {
+                const Switch& s = *chosen->switchCode;
+                frames.push_back({static_cast<std::size_t>(s.target), s.rule, s.rule, &s.bytes});
+                current = frames.back().table;
+            }
+        } else {
+            consumed = pieceLength(text, i);
+            const char32_t character = consumed == 2 && U16_IS_LEAD(text[i])
+                ? static_cast<char32_t>(U16_GET_SUPPLEMENTARY(text[i], text[i + 1]))
+                : text[i];
+            result.uncovered.push_back({line, column, character});
+        }
+        advance(i, consumed);
         i += consumed;
     }
     if (!result.uncovered.empty())

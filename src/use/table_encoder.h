@@ -3,6 +3,8 @@
 
 #include "use/table_codes.h"
 
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,6 +28,8 @@ struct EncodeResult {
 class TableEncoder {
 public:
     explicit TableEncoder(const TableCodes& codes);
+    // Encoding starts in the set's first table; switches reach the others by id.
+    explicit TableEncoder(const TableSet& tables);
     // The look-up views strings this object owns.
     TableEncoder(const TableEncoder&) = delete;
     TableEncoder& operator=(const TableEncoder&) = delete;
@@ -33,26 +37,58 @@ public:
     // At each position the longest code text the text begins with gives that code's bytes; of
     // codes with the same text the first of TableCodes::codes. The markup decoding writes is read
     // back: a line break (CR LF, CR or LF) gives the first line-break code, "<END>" (with the line
-    // break that follows it) the first terminator, "<XX>" the byte XX. Markup wins a tie with a
-    // code's text. A longer text gives way to a shorter one only where taking it would leave
-    // characters that no code covers ("abc" is written "a" + "bc" when the table has "ab", "a" and
-    // "bc" but no "c"); what stays uncovered is reported, as few characters as can be. Linear in
-    // the text for a given table.
+    // break that follows it) the first terminator, "<XX>" and "<$XX>" the byte XX; an end token's
+    // text (or "<END>") with its line break gives its bytes, a line-break code's text and line
+    // break its bytes, a control code's label its bytes followed by its parameters' escapes. After
+    // escapes that spell a table switch, the text goes on in the table switched to, by the
+    // switch's count rule, as decoding reads it. Markup wins a tie with a code's text. A longer
+    // text gives way to a shorter one only where taking it would leave characters that no code
+    // covers ("abc" is written "a" + "bc" when the table has "ab", "a" and "bc" but no "c"); what
+    // stays uncovered is reported, as few characters as can be. Linear in the text for a given
+    // table.
     [[nodiscard]] EncodeResult encode(std::u16string_view text) const;
 
 private:
-    [[nodiscard]] std::size_t markupAt(std::u16string_view rest, std::string& bytes) const;
-    // Calls f(length, bytes) for every code text and markup at the start of rest, longest first,
-    // markup before a code text of its length, until f returns false.
-    template <typename F>
-    void forEachMatch(std::u16string_view rest, F&& f) const;
+    enum class PieceKind : std::uint8_t { Code, End, LineBreak, Control };
+    struct Piece {
+        PieceKind kind = PieceKind::Code;
+        std::string bytes;
+        int parameters = 0;   // Control
+    };
+    // A code that decoding writes as escapes of its bytes: a table switch, a control code with no
+    // label (its parameters' escapes follow).
+    struct Switch {
+        std::string bytes;
+        int rule = kSwitchUntilNoMatch;
+        int target = -1;      // the index of the table switched to, or -1 (also for a control code)
+        int parameters = 0;   // a control code's parameter bytes
+    };
+    struct Table {
+        // Special codes' texts first, so that they win a tie with a code's text.
+        std::unordered_map<std::u16string_view, const Piece*> pieceOfText;
+        std::vector<std::size_t> lengths;     // the lengths of the texts, longest first
+        const std::string* lineBreak = nullptr;
+        std::vector<Switch> switches;         // and control codes without a label
+    };
+    enum class MatchKind : std::uint8_t { Piece, Escape, Switch };
+    struct Match {
+        std::size_t length = 0;
+        MatchKind kind = MatchKind::Piece;
+        const std::string* bytes = nullptr;   // the code's bytes
+        std::string extra;                    // a control code's parameters, an escape's byte
+        const Switch* switchCode = nullptr;
+    };
 
-    std::unordered_map<std::u16string_view, const std::string*> m_codeOfText;
-    std::vector<std::size_t> m_lengths;   // the lengths of the texts, longest first
-    const std::string* m_lineBreak = nullptr;
-    const std::string* m_terminator = nullptr;
-    std::vector<std::u16string> m_texts;  // owned copies the map's keys view
-    std::vector<std::string> m_bytes;
+    void addTable(const TableCodes& codes, const TableSet* set);
+    // Calls f(match) for every code text and markup at the start of rest, longest first, markup
+    // before a code text of its length, until f returns false.
+    template <typename F>
+    void forEachMatch(const Table& table, std::u16string_view rest, F&& f) const;
+    [[nodiscard]] std::vector<std::uint32_t> uncoveredFrom(const Table& table, std::u16string_view text) const;
+
+    std::vector<Table> m_tables;          // the first is where encoding starts
+    std::deque<std::u16string> m_texts;   // owned copies the maps' keys view
+    std::deque<Piece> m_pieces;
 };
 
 } // namespace tabrix

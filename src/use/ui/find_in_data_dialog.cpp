@@ -409,7 +409,7 @@ void FindInDataDialog::startSearch()
             m_status->setText(QString::fromStdString(error));
             return;
         }
-        auto decoder = std::make_shared<TableDecoder>(codes);
+        auto decoder = std::make_shared<TableDecoder>(collectTableSet(m_document.table()));
         run = [=](const SearchProgress& progress) {
             return search->run(data, 0, data.size(), [=](const EncodedHit& hit) {
                 batch->push_back(encodedRow(data, hit, *decoder));

@@ -171,7 +171,7 @@ void TestOnFileDialog::refresh()
 
     const std::string_view all = std::string_view(m_bytes).substr(*offset, *length);
     const std::string_view shown = all.substr(0, kMaxShownBytes);
-    const TableDecoder decoder(collectTableCodes(m_table));
+    const TableDecoder decoder(collectTableSet(m_table));
     m_text->setPlainText(QString::fromStdU16String(decoder.decode(shown)));
     m_hex->setPlainText(hexLines(shown, *offset));
     const auto bytes = [](std::size_t n) { return n == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(n); };
