@@ -1,6 +1,7 @@
 // Decoding game data through a table: a 932 table of 7,000 codes (the one-byte block and the
 // first two-byte blocks of code page 932, plus a line-break code and a terminator) over 10 MB of
-// bytes drawn from its codes, beside the code page layer decoding the same bytes as 932.
+// bytes drawn from its codes, beside the code page layer decoding the same bytes as 932; and the
+// same with the line break and terminator as another dialect's special codes.
 // bench/run-decode prints MB/s and the ratio.
 
 #include "document/table_model.h"
@@ -74,6 +75,28 @@ void BM_TableDecode(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
 }
 BENCHMARK(BM_TableDecode)->Unit(benchmark::kMillisecond);
+
+// The same bytes with the line break and the terminator as another dialect's line-break code and
+// end token ("*0A", "/00"): the path that special codes take.
+void BM_TableDecodeOtherDialect(benchmark::State& state)
+{
+    TableCodes codes = sharedCodes();
+    codes.lineBreaks.clear();
+    codes.terminators.clear();
+    codes.specials.push_back({SpecialKind::LineBreak, "\x0A", u"", 0, u""});
+    codes.specials.push_back({SpecialKind::End, std::string(1, '\0'), u"", 0, u""});
+    codes.dollarEscapes = true;
+    const TableDecoder decoder(codes);
+    const std::string& data = sharedData();
+    std::u16string text;
+    for (auto _ : state) {
+        text.clear();
+        decoder.decode(data, text);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+BENCHMARK(BM_TableDecodeOtherDialect)->Unit(benchmark::kMillisecond);
 
 // The same bytes through the code page layer: what decoding costs without a table.
 void BM_CodePageDecode932(benchmark::State& state)

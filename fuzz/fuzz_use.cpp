@@ -62,7 +62,7 @@ tabrix::TableSet specialSet(std::string_view spec)
             continue;
         TableCodes& codes = set.tables[table];
         const std::string bytes(1, static_cast<char>(byte));
-        SpecialTableCode code{SpecialKind::End, bytes};
+        SpecialTableCode code{SpecialKind::End, bytes, u"", 0, u""};
         switch (kind) {
         case 4:
             code.text = emptyEnd ? numbered(u'E', n) : u"";

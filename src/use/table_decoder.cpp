@@ -100,7 +100,7 @@ void TableDecoder::Lookup::set(std::string_view bytes, std::uint32_t output)
     }
 }
 
-std::int32_t TableDecoder::Lookup::match(const unsigned char* data, std::size_t available, std::size_t& length) const
+inline std::int32_t TableDecoder::Lookup::match(const unsigned char* data, std::size_t available, std::size_t& length) const
 {
     const unsigned char first = data[0];
     // Longest first; at equal length the stored output is the one that wins the tie.
@@ -158,7 +158,8 @@ void TableDecoder::addTable(const TableCodes& codes, const TableSet* set)
 
     // Added in order of precedence: the first definition of a code wins.
     for (const SpecialTableCode& code : codes.specials) {
-        Output output{0, 0};
+        Action action = Action::Text;
+        Special special;
         std::u16string text;
         switch (code.kind) {
         case SpecialKind::End:
@@ -168,24 +169,24 @@ void TableDecoder::addTable(const TableCodes& codes, const TableSet* set)
             text = code.text + u"\n";
             break;
         case SpecialKind::Control:
-            output.action = Action::Control;
-            output.count = std::max(code.parameters, 0);
+            action = Action::Control;
+            special.count = std::max(code.parameters, 0);
             // A control code without a label shows its own bytes, which encoding reads back as bytes.
             text = code.text.empty() ? dollarEscapes(code.bytes) : code.text;
             break;
         case SpecialKind::Switch:
-            output.action = Action::Switch;
-            output.count = switchRule(code.parameters);
+            action = Action::Switch;
+            special.count = switchRule(code.parameters);
             for (std::size_t t = 0; set != nullptr && t < set->tables.size(); ++t) {
                 if (set->tables[t].id == code.target) {
-                    output.target = static_cast<std::int32_t>(t);
+                    special.target = static_cast<std::int32_t>(t);
                     break;
                 }
             }
             text = dollarEscapes(code.bytes);
             break;
         }
-        add(lookup, code.bytes, output, text);
+        add(lookup, code.bytes, action, special, text);
     }
     // The Lexmora lists' codes share one stored text each.
     for (const ControlCode& code : codes.terminators)
@@ -193,16 +194,19 @@ void TableDecoder::addTable(const TableCodes& codes, const TableSet* set)
     for (const ControlCode& code : codes.lineBreaks)
         addShared(lookup, code.bytes, m_lineBreakOutput, kLineBreakText);
     for (const TableCode& code : codes.codes)
-        add(lookup, code.bytes, {0, 0}, code.text);
+        add(lookup, code.bytes, Action::Text, {}, code.text);
 }
 
-void TableDecoder::add(Lookup& lookup, std::string_view bytes, const Output& output, std::u16string_view text)
+void TableDecoder::add(Lookup& lookup, std::string_view bytes, Action action, const Special& special,
+                       std::u16string_view text)
 {
     if (bytes.empty() || bytes.size() > kMaxCodeBytes || lookup.defines(bytes))
         return;
-    Output stored = output;
-    stored.start = static_cast<std::uint32_t>(m_texts.size());
-    stored.length = static_cast<std::uint32_t>(text.size());
+    Output stored{static_cast<std::uint32_t>(m_texts.size()), static_cast<std::uint32_t>(text.size()), action};
+    if (action != Action::Text) {
+        stored.special = static_cast<std::uint32_t>(m_specials.size());
+        m_specials.push_back(special);
+    }
     m_texts.append(text);
     lookup.set(bytes, static_cast<std::uint32_t>(m_outputs.size()));
     m_outputs.push_back(stored);
@@ -214,7 +218,7 @@ void TableDecoder::addShared(Lookup& lookup, std::string_view bytes, std::int32_
         return;
     if (output < 0) {
         output = static_cast<std::int32_t>(m_outputs.size());
-        m_outputs.push_back({static_cast<std::uint32_t>(m_texts.size()), static_cast<std::uint32_t>(text.size())});
+        m_outputs.push_back({static_cast<std::uint32_t>(m_texts.size()), static_cast<std::uint32_t>(text.size()), Action::Text});
         m_texts.append(text);
     }
     lookup.set(bytes, static_cast<std::uint32_t>(output));
@@ -229,6 +233,29 @@ void TableDecoder::appendEscape(unsigned char byte, bool dollar, std::u16string&
         const char16_t escape[] = {u'<', kDigits[byte >> 4], kDigits[byte & 0xF], u'>'};
         out.append(escape, 4);
     }
+}
+
+std::size_t TableDecoder::decodeText(const Lookup& lookup, const unsigned char* data, std::size_t size, std::size_t i,
+                                     std::u16string& out) const
+{
+    while (i < size) {
+        std::size_t length = 1;
+        const std::int32_t found = lookup.match(data + i, size - i, length);
+        if (found < 0) {
+            appendEscape(data[i], m_dollarEscapes, out);
+            ++i;
+            continue;
+        }
+        const Output& output = m_outputs[static_cast<std::size_t>(found)];
+        if (output.action != Action::Text)
+            return i;
+        if (output.length == 1)
+            out.push_back(m_texts[output.start]);
+        else
+            out.append(m_texts.data() + output.start, output.length);
+        i += length;
+    }
+    return i;
 }
 
 void TableDecoder::decode(std::string_view bytes, std::u16string& out) const
@@ -248,7 +275,11 @@ void TableDecoder::decode(std::string_view bytes, std::u16string& out) const
     const Lookup* lookup = &m_tables.front();
     std::size_t i = 0;
     while (i < size) {
-        if (!frames.empty()) {
+        if (frames.empty()) {
+            i = decodeText(m_tables.front(), data, size, i, out);
+            if (i == size)
+                break;
+        } else {
             Frame& frame = frames.back();
             bool done = frame.rule > 0 && frame.remaining == 0;
             if (frame.rule == kSwitchUntilAgain && frame.closingLength <= size - i
@@ -286,12 +317,15 @@ void TableDecoder::decode(std::string_view bytes, std::u16string& out) const
         if (!frames.empty() && frames.back().rule > 0)
             --frames.back().remaining;
         if (output.action == Action::Control) {
-            const std::size_t parameters = std::min<std::size_t>(static_cast<std::size_t>(output.count), size - i - length);
+            const Special& special = m_specials[output.special];
+            const std::size_t parameters = std::min<std::size_t>(static_cast<std::size_t>(special.count), size - i - length);
             for (std::size_t p = 0; p < parameters; ++p)
                 appendEscape(data[i + length + p], true, out);
             length += parameters;
-        } else if (output.action == Action::Switch && output.target >= 0 && frames.size() < kMaxSwitchDepth) {
-            Frame frame{static_cast<std::size_t>(output.target), output.count, output.count,
+        } else if (output.action == Action::Switch && m_specials[output.special].target >= 0
+                   && frames.size() < kMaxSwitchDepth) {
+            const Special& special = m_specials[output.special];
+            Frame frame{static_cast<std::size_t>(special.target), special.count, special.count,
                         static_cast<std::uint32_t>(found), length, {}};
             std::memcpy(frame.closingBytes, data + i, length);
             frames.push_back(frame);

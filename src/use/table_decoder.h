@@ -33,10 +33,14 @@ public:
 
 private:
     enum class Action : std::uint8_t { Text, Control, Switch };
+    // Kept small: the decoding loop reads one for every code.
     struct Output {
         std::uint32_t start;
-        std::uint32_t length;
-        Action action = Action::Text;
+        std::uint32_t length : 24;
+        Action action : 8;
+        std::uint32_t special = 0;   // Control, Switch: index into m_specials
+    };
+    struct Special {
         std::int32_t count = 0;    // Control: parameter bytes; Switch: the count rule
         std::int32_t target = -1;  // Switch: the index of the table switched to, or -1
     };
@@ -58,18 +62,23 @@ private:
         [[nodiscard]] bool defines(std::string_view bytes) const;
         void set(std::string_view bytes, std::uint32_t output);
         // The output of the longest code at data, or -1; its length in *length.
-        [[nodiscard]] std::int32_t match(const unsigned char* data, std::size_t available, std::size_t& length) const;
+        [[nodiscard]] inline std::int32_t match(const unsigned char* data, std::size_t available,
+                                                std::size_t& length) const;
         [[nodiscard]] const Slot* find(std::uint64_t key) const;
     };
 
     void addTable(const TableCodes& codes, const TableSet* set);
-    void add(Lookup& lookup, std::string_view bytes, const Output& output, std::u16string_view text);
+    void add(Lookup& lookup, std::string_view bytes, Action action, const Special& special, std::u16string_view text);
     void addShared(Lookup& lookup, std::string_view bytes, std::int32_t& output, std::u16string_view text);
     [[nodiscard]] static std::uint64_t keyOf(const unsigned char* bytes, std::size_t length);
+    // Decodes with the table from i on up to the first code that is not plain text; returns where it stopped.
+    std::size_t decodeText(const Lookup& lookup, const unsigned char* data, std::size_t size, std::size_t i,
+                           std::u16string& out) const;
     static void appendEscape(unsigned char byte, bool dollar, std::u16string& out);
 
     std::u16string m_texts;
     std::vector<Output> m_outputs;
+    std::vector<Special> m_specials;
     std::vector<Lookup> m_tables;    // the first is where decoding starts
     bool m_dollarEscapes = false;
     std::int32_t m_lineBreakOutput = -1;    // the Lexmora lists' outputs, shared by their codes
