@@ -41,8 +41,8 @@ TableDecoder::Lookup::Lookup(std::size_t longCodes)
     single.fill(-1);
     pairBlock.fill(-1);
     longer.fill(0);
-    slots.resize(slotCountFor(longCodes));
-    mask = slots.size() - 1;
+    hashed.resize(slotCountFor(longCodes));
+    mask = hashed.size() - 1;
 }
 
 std::uint64_t TableDecoder::keyOf(const unsigned char* bytes, std::size_t length)
@@ -56,7 +56,7 @@ std::uint64_t TableDecoder::keyOf(const unsigned char* bytes, std::size_t length
 const TableDecoder::Slot* TableDecoder::Lookup::find(std::uint64_t key) const
 {
     for (std::uint64_t i = (key * 0x9E3779B97F4A7C15ULL) >> 32;; ++i) {
-        const Slot& slot = slots[i & mask];
+        const Slot& slot = hashed[i & mask];
         if (slot.key == key)
             return &slot;
         if (slot.key == 0)
@@ -92,7 +92,7 @@ void TableDecoder::Lookup::set(std::string_view bytes, std::uint32_t output)
     longer[data[0]] = static_cast<std::uint8_t>(longer[data[0]] | 1U << (bytes.size() - 3));
     const std::uint64_t key = keyOf(data, bytes.size());
     for (std::uint64_t i = (key * 0x9E3779B97F4A7C15ULL) >> 32;; ++i) {
-        Slot& slot = slots[i & mask];
+        Slot& slot = hashed[i & mask];
         if (slot.key == 0) {
             slot = {key, output};
             return;

@@ -55,7 +55,7 @@ private:
         std::array<std::int16_t, 256> pairBlock;    // index into pairs for a byte that begins two-byte codes, or -1
         std::vector<std::array<std::int32_t, 256>> pairs;   // output by second byte, or -1
         std::array<std::uint8_t, 256> longer;       // bit n-3: a code of n bytes (3..4) begins with this byte
-        std::vector<Slot> slots;                    // open addressing, a power of two in size
+        std::vector<Slot> hashed;                   // open addressing, a power of two in size
         std::uint64_t mask = 0;
 
         explicit Lookup(std::size_t longCodes);
