@@ -5,6 +5,7 @@
 #include "app/grid_controller.h"
 #include "app/kept_lines_dialog.h"
 #include "app/opening_status.h"
+#include "app/reopen_dialog.h"
 #include "app/table_file_watcher.h"
 #include "app/tabs_controller.h"
 #include "app/window_dialogs.h"
@@ -170,7 +171,10 @@ void FilesController::buildActions(QWidget* window)
     Reload = action(QStringLiteral("Reopen"), QStringLiteral("Reload (Ctrl+R)"), &FilesController::ReloadClick);
     Reload->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     Reload->setIconText(QStringLiteral("Reload"));
-    for (QAction* item : {FileNewItem, FileSaveItem, FileSaveAsItem, Reload})
+    ReopenWithItem = action(QStringLiteral("Reopen With Code Page..."),
+                            QStringLiteral("Read the table again in a code page and byte order you choose"),
+                            &FilesController::ReopenWithCodePageClick);
+    for (QAction* item : {FileNewItem, FileSaveItem, FileSaveAsItem, Reload, ReopenWithItem})
         item->setEnabled(false);
     FileExitItem = new QAction(QStringLiteral("E&xit"), this);
     connect(FileExitItem, &QAction::triggered, window, &QWidget::close);
@@ -202,8 +206,15 @@ void FilesController::buildOptions(QWidget* window)
     connect(N14, &QAction::toggled, this,
             [setOption](bool on) { setOption([on](TableOptions& o) { o.useSelectedCodePage = on; }); });
     LittleEndian1 = option("Code Format - Little-endian");
-    connect(LittleEndian1, &QAction::toggled, this,
-            [setOption](bool on) { setOption([on](TableOptions& o) { o.littleEndian = on; }); });
+    // The order of the tables whose file shows none. A table read from a file keeps the order its
+    // file showed (the document's option is the open table's order); a new table takes this one.
+    LittleEndian1->setToolTip(QStringLiteral("The byte order of codes of two bytes or more when the table's file "
+                                             "does not show it"));
+    connect(LittleEndian1, &QAction::toggled, this, [this, setOption](bool on) {
+        m_littleEndianOption = on;
+        if (m_document.readCodePage() == 0)
+            setOption([on](TableOptions& o) { o.littleEndian = on; });
+    });
     DefaultCodePageItem = new QAction(QStringLiteral("Default Code Page..."), this);
     connect(DefaultCodePageItem, &QAction::triggered, this, [this] {
         if (const std::uint16_t chosen = chooseDefaultCodePage(m_messages.dialogs(), m_messages.window(), m_codePages,
@@ -255,7 +266,7 @@ void FilesController::optionsChanged()
 void FilesController::mirrorOptions()
 {
     const TableOptions& options = m_document.options();
-    for (const auto& [item, on] : {std::pair{N14, options.useSelectedCodePage}, std::pair{LittleEndian1, options.littleEndian},
+    for (const auto& [item, on] : {std::pair{N14, options.useSelectedCodePage}, std::pair{LittleEndian1, m_littleEndianOption},
                                    std::pair{KeepLayoutItem, options.keepLayout}}) {
         const QSignalBlocker quiet(item);
         item->setChecked(on);
@@ -283,8 +294,8 @@ void FilesController::buildStatusNotes()
     connect(OpeningNote, &OpeningStatus::reopenInOtherByteOrder, this, [this] {
         if (!m_document.modified() || m_messages.question(QStringLiteral("You will lose your changes, continue?"),
                                                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
-            LittleEndian1->toggle();
-            OpenTable(QString::fromStdU16String(m_table.TableFileName), false);
+            // This table only: the option stays for the tables whose file shows no order.
+            reopenAndRemember({m_document.readCodePage(), !m_document.readLittleEndian()});
         }
     });
 }
@@ -294,12 +305,15 @@ void FilesController::applySettings(const Settings& settings)
     TableOptions options = m_document.options();
     options.useSelectedCodePage = settings.OpenWithChoseCodepage;
     options.writeCodePage = settings.WriteInfoAboutCodepage;
-    options.littleEndian = settings.LittleEndian;
+    m_littleEndianOption = settings.LittleEndian;
+    if (m_document.readCodePage() == 0)
+        options.littleEndian = settings.LittleEndian;
     options.keepLayout = settings.KeepLayout;
     options.dialect = dialectNamed(settings.Dialect);
     m_document.setOptions(options);
     TCPStringList::SetDefaultCodePage(settings.DefaultCodePage);
     m_recentTables = settings.recentTables;
+    m_tableReadings = settings.tableReadings;
     updateRecentTablesMenu();
 }
 
@@ -308,11 +322,12 @@ void FilesController::collectSettings(Settings& settings) const
     const TableOptions& options = m_document.options();
     settings.OpenWithChoseCodepage = options.useSelectedCodePage;
     settings.WriteInfoAboutCodepage = options.writeCodePage;
-    settings.LittleEndian = options.littleEndian;
+    settings.LittleEndian = m_littleEndianOption;
     settings.DefaultCodePage = TCPStringList::DefaultCodePage();
     settings.KeepLayout = options.keepLayout;
     settings.Dialect = options.dialect ? std::string(dialectName(*options.dialect)) : std::string("auto");
     settings.recentTables = m_recentTables;
+    settings.tableReadings = m_tableReadings;
 }
 
 void FilesController::start(const QStringList& arguments)
@@ -335,6 +350,7 @@ void FilesController::documentChanged()
     for (QAction* item : {FileNewItem, FileSaveItem, FileSaveAsItem})
         item->setEnabled(hasTabs);
     Reload->setEnabled(!m_table.TableFileName.empty());
+    ReopenWithItem->setEnabled(!m_table.TableFileName.empty() && std::filesystem::exists(m_table.TableFileName));
     // What was journaled reaches the disk within a second, however long the typing goes on.
     if (!m_journalSync->isActive() && m_document.journaling())
         m_journalSync->start();
@@ -458,7 +474,7 @@ bool FilesController::confirmLeavingOutExtraLines()
     return m_messages.question(text, QMessageBox::Save | QMessageBox::Cancel) == QMessageBox::Save;
 }
 
-bool FilesController::OpenTable(const QString& fileName, bool askToSave)
+bool FilesController::OpenTable(const QString& fileName, bool askToSave, std::optional<ReadChoice> choice)
 {
     const std::filesystem::path path(fileName.toStdU16String());
     std::error_code ec;
@@ -471,14 +487,31 @@ bool FilesController::OpenTable(const QString& fileName, bool askToSave)
     if (offerRecovery(fileName))
         return true;
 
+    // A file the user chose a reading for is read so until another is chosen.
+    if (!choice) {
+        const std::string absolute = QFileInfo(fileName).absoluteFilePath().toStdString();
+        const auto remembered = std::find_if(m_tableReadings.begin(), m_tableReadings.end(),
+                                             [&](const TableReading& r) { return r.file == absolute; });
+        if (remembered != m_tableReadings.end())
+            choice = ReadChoice{remembered->codePage, remembered->littleEndian};
+    }
     const bool selected = m_table.options.useSelectedCodePage && m_table.CodePageIndex < m_codePages.size();
+    OpenOptions options{selected ? m_codePages[m_table.CodePageIndex].CodePage : std::uint16_t(0),
+                        m_littleEndianOption, m_table.options.dialect};
+    if (choice) {
+        if (choice->codePage != 0)
+            options.codePage = choice->codePage;
+        if (choice->littleEndian) {
+            options.littleEndian = *choice->littleEndian;
+            options.forceByteOrder = true;
+        }
+    }
     std::string error;
-    if (!m_document.open(path, {selected ? m_codePages[m_table.CodePageIndex].CodePage : std::uint16_t(0),
-                                m_table.options.littleEndian, m_table.options.dialect}, &error)) {
+    if (!m_document.open(path, options, &error)) {
         m_messages.error(sentence(error));
         return false;
     }
-    if (!selected) {
+    if (options.codePage == 0 || (choice && choice->codePage != 0)) {
         if (const int index = codePageIndex(m_codePages, m_document.readCodePage()); index >= 0)
             m_document.setCodePageIndexQuietly(static_cast<std::uint16_t>(index));
     }
@@ -489,8 +522,8 @@ bool FilesController::OpenTable(const QString& fileName, bool askToSave)
 void FilesController::showOpenedTable()
 {
     showFileFacts();
-    OpeningNote->showOpened(m_document.readCodePage(), m_document.readCodePageFoundBy(),
-                                byteOrderBlocks(m_table), m_table.options.littleEndian);
+    OpeningNote->showOpened(m_document.readCodePage(), m_document.readCodePageFoundBy(), byteOrderBlocks(m_table),
+                            m_document.readLittleEndian(), m_document.readByteOrderFoundBy());
     m_tabs.ShowActiveTab(true);
     m_grid.UpdateCellInfo(m_grid.currentCell());
     rememberTable(QString::fromStdU16String(m_table.TableFileName));
@@ -545,9 +578,11 @@ bool FilesController::saveTableAs(const QString& fileName, bool closing)
         || !confirmLeavingOutExtraLines() || !confirmWritingUndefinedBytes())
         return false;
     std::string error;
+    const std::uint16_t codePage = m_codePages[m_table.CodePageIndex].CodePage;
     const SaveOutcome outcome = m_document.save(
-        fileName.toStdU16String(), m_codePages[m_table.CodePageIndex].CodePage, closing,
-        [this](const TLCA& lost, bool asClosing) { return m_messages.confirmLostCharacters(lost, asClosing); }, &error);
+        fileName.toStdU16String(), codePage, closing,
+        [this, codePage](TLCA& lost, bool asClosing) { return m_messages.confirmLostCharacters(lost, asClosing, codePage); },
+        &error);
     if (outcome == SaveOutcome::Failed)
         m_messages.error(sentence(error));
     if (outcome == SaveOutcome::Saved)
@@ -578,6 +613,11 @@ void FilesController::FileNewItemClick()
     if (!askToSaveChanges())
         return;
     m_document.newTable();
+    if (m_document.options().littleEndian != m_littleEndianOption) {
+        TableOptions options = m_document.options();
+        options.littleEndian = m_littleEndianOption;
+        m_document.setOptions(options);
+    }
     showFileFacts();
     OpeningNote->clear();
     m_grid.UpdateCellInfo(-1);
@@ -607,6 +647,33 @@ void FilesController::FileSaveAsItemClick()
     const QString fileName = chooseSaveName();
     if (!fileName.isEmpty())
         (void)saveTableAs(fileName, false);
+}
+
+void FilesController::ReopenWithCodePageClick()
+{
+    if (m_table.TableFileName.empty())
+        return;
+    if (m_document.modified()
+        && m_messages.question(QStringLiteral("You will lose your changes, continue?"), QMessageBox::Yes | QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    const std::uint16_t current = m_document.readCodePage() != 0 ? m_document.readCodePage()
+                                : m_table.CodePageIndex < m_codePages.size() ? m_codePages[m_table.CodePageIndex].CodePage
+                                                                             : TCPStringList::DefaultCodePage();
+    ReopenDialog dialog(m_codePages, current, m_document.readLittleEndian(), m_messages.window());
+    if (m_messages.dialogs().exec(dialog) != QDialog::Accepted)
+        return;
+    reopenAndRemember({dialog.codePage(), dialog.littleEndian()});
+}
+
+bool FilesController::reopenAndRemember(const ReadChoice& choice)
+{
+    const QString fileName = QString::fromStdU16String(m_table.TableFileName);
+    if (!OpenTable(fileName, false, choice))
+        return false;
+    rememberTableReading(m_tableReadings,
+                         {QFileInfo(fileName).absoluteFilePath().toStdString(), choice.codePage, choice.littleEndian});
+    return true;
 }
 
 void FilesController::ReloadClick()

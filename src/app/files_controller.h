@@ -12,6 +12,10 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -40,9 +44,15 @@ public:
     FilesController(const FilesController&) = delete;
     FilesController& operator=(const FilesController&) = delete;
 
+    // How one table is to be read, whatever the options say: a code page (0: as the options
+    // say) and a byte order (empty: the one the file shows).
+    struct ReadChoice {
+        std::uint16_t codePage = 0;
+        std::optional<bool> littleEndian;
+    };
     // Reads the table from the file, after asking to save changes when `askToSave`; false when
     // it was not read.
-    bool OpenTable(const QString& fileName, bool askToSave);
+    bool OpenTable(const QString& fileName, bool askToSave, std::optional<ReadChoice> choice = std::nullopt);
     // Saves before the window closes; false: do not close.
     [[nodiscard]] bool SaveForClose();
     // The question before unsaved changes are dropped; false: stop the command.
@@ -65,6 +75,9 @@ public slots:
     void FileSaveItemClick();
     void FileSaveAsItemClick();
     void ReloadClick();
+    // "Reopen With Code Page...": asks first when there are unsaved changes, then for the code page
+    // and byte order; the file is read so from then on (config.ini keeps it).
+    void ReopenWithCodePageClick();
     void RecentTableClick(const QString& fileName);
     void ClearRecentClick();
 
@@ -74,6 +87,7 @@ public: // controls
     QAction* FileSaveItem = nullptr;
     QAction* FileSaveAsItem = nullptr;
     QAction* Reload = nullptr;
+    QAction* ReopenWithItem = nullptr;   // "Reopen With Code Page..."
     QAction* FileExitItem = nullptr;
     QMenu* RecentTablesMenu = nullptr;   // "Table > Recent Tables"
     QAction* ClearRecentItem = nullptr;  // "Clear List"
@@ -112,6 +126,8 @@ private:
     // whether to recover them. True when the table was recovered.
     [[nodiscard]] bool offerRecovery(const QString& fileName);
     void showOpenedTable();   // after a table was read: the status bar, the tabs, the recent list
+    // Reads the open table's file again as chosen, and keeps the choice for the file.
+    bool reopenAndRemember(const ReadChoice& choice);
     void updateRecentTablesMenu();
     void rememberTable(const QString& fileName);
 
@@ -126,6 +142,10 @@ private:
     TabsController& m_tabs;
     const TCodePageList& m_codePages;
     RecentTables m_recentTables;
+    std::vector<TableReading> m_tableReadings;
+    // "Code Format - Little-endian": the order of tables whose file shows none. The document's
+    // option is the open table's own order.
+    bool m_littleEndianOption = false;
     QActionGroup* m_writeCodePageGroup = nullptr;
     QActionGroup* m_dialectGroup = nullptr;
     QTimer* m_journalSync = nullptr;

@@ -182,7 +182,7 @@ void TMainForm::buildMenus()
     // Alt and the underlined letter open each menu from the keyboard.
     QMenu* tableMenu = menuBar()->addMenu(QStringLiteral("&Table"));
     tableMenu->addActions({m_files->FileNewItem, m_files->FileOpenItem, m_files->FileSaveItem,
-                           m_files->FileSaveAsItem, m_files->Reload});
+                           m_files->FileSaveAsItem, m_files->Reload, m_files->ReopenWithItem});
     tableMenu->addMenu(m_files->RecentTablesMenu);
     tableMenu->addSeparator();
     tableMenu->addActions({m_use->CheckTableItem, m_use->TestOnFileItem, m_use->FindInDataItem,

@@ -25,6 +25,22 @@ QString codePageFoundText(std::uint16_t codePage, std::optional<CodePageFoundBy>
     return QStringLiteral("Code page %1, the default").arg(number);
 }
 
+QString byteOrderFoundText(bool littleEndian, std::optional<ByteOrderFoundBy> foundBy)
+{
+    const QString order = littleEndian ? QStringLiteral("little-endian") : QStringLiteral("big-endian");
+    if (!foundBy)
+        return QStringLiteral("%1, as chosen").arg(order);
+    switch (*foundBy) {
+    case ByteOrderFoundBy::OwnCodes:
+        return QStringLiteral("%1, from characters at their own codes").arg(order);
+    case ByteOrderFoundBy::Blocks:
+        return QStringLiteral("%1, from the blocks its codes fill").arg(order);
+    case ByteOrderFoundBy::Default:
+        break;
+    }
+    return QStringLiteral("%1, the Code Format option").arg(order);
+}
+
 OpeningStatus::OpeningStatus(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QHBoxLayout(this);
@@ -43,11 +59,19 @@ OpeningStatus::OpeningStatus(QWidget* parent) : QWidget(parent)
 }
 
 void OpeningStatus::showOpened(std::uint16_t codePage, std::optional<CodePageFoundBy> foundBy,
-                               std::optional<ByteOrderBlocks> blocks, bool littleEndian)
+                               std::optional<ByteOrderBlocks> blocks, bool littleEndian,
+                               std::optional<ByteOrderFoundBy> byteOrderFoundBy)
 {
-    CodePageText->setFullText(codePageFoundText(codePage, foundBy));
+    // The byte order means something only for codes of two bytes or more.
+    QString text = codePageFoundText(codePage, foundBy);
+    if (blocks)
+        text += QStringLiteral("; ") + byteOrderFoundText(littleEndian, byteOrderFoundBy);
+    CodePageText->setFullText(text);
     CodePageText->show();
-    const bool other = blocks && otherByteOrderFitsBetter(*blocks);
+    // Characters at their own codes are certain and a file that shows nothing suggests nothing;
+    // the block count can be fooled, and a choice may have been wrong.
+    const bool other = blocks && byteOrderFoundBy != ByteOrderFoundBy::OwnCodes
+                    && byteOrderFoundBy != ByteOrderFoundBy::Default;
     if (other) {
         // The window is as wide as the grid: the reason goes into the button's tip.
         const QString why = QStringLiteral("The codes fill %1 blocks; read %2, they would fill %3.")

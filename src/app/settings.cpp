@@ -2,6 +2,8 @@
 
 #include "text/safe_file.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <sstream>
@@ -205,7 +207,33 @@ Settings parseSettings(std::string_view text)
             files.emplace_back(*file);
     }
     s.recentTables.assign(files);
+
+    const Section readings(text, kTableReadingsSection);
+    for (std::size_t n = 1; n <= kMaximumTableReadings; ++n) {
+        const std::string number = std::to_string(n);
+        const auto file = readings.value("File" + number);
+        const int codePage = readings.integer("CodePage" + number, 0);
+        if (!file || file->empty() || codePage <= 0 || codePage > 0xFFFF)
+            continue;
+        TableReading reading{std::string(*file), static_cast<std::uint16_t>(codePage), std::nullopt};
+        const auto order = readings.value("ByteOrder" + number);
+        if (order == "big" || order == "little")
+            reading.littleEndian = *order == "little";
+        if (std::none_of(s.tableReadings.begin(), s.tableReadings.end(),
+                         [&](const TableReading& r) { return r.file == reading.file; }))
+            s.tableReadings.push_back(std::move(reading));
+    }
     return s;
+}
+
+void rememberTableReading(std::vector<TableReading>& readings, TableReading reading)
+{
+    if (reading.file.empty() || reading.file.find_first_of("\r\n") != std::string::npos)
+        return;
+    std::erase_if(readings, [&](const TableReading& r) { return r.file == reading.file; });
+    readings.insert(readings.begin(), std::move(reading));
+    if (readings.size() > kMaximumTableReadings)
+        readings.resize(kMaximumTableReadings);
 }
 
 std::string formatSettings(const Settings& s)
@@ -231,6 +259,15 @@ std::string formatSettings(const Settings& s)
         int n = 0;
         for (const std::string& file : s.recentTables.files())
             out << "File" << ++n << '=' << file << '\n';
+    }
+    if (!s.tableReadings.empty()) {
+        out << "\n[" << kTableReadingsSection << "]\n";
+        int n = 0;
+        for (const TableReading& reading : s.tableReadings) {
+            out << "File" << ++n << '=' << reading.file << '\n' << "CodePage" << n << '=' << reading.codePage << '\n';
+            if (reading.littleEndian)
+                out << "ByteOrder" << n << '=' << (*reading.littleEndian ? "little" : "big") << '\n';
+        }
     }
     return out.str();
 }

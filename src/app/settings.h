@@ -8,10 +8,21 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tabrix {
+
+// How one file is read when the user chose it ("Table > Reopen With Code Page...").
+struct TableReading {
+    std::string file;                  // absolute, UTF-8
+    std::uint16_t codePage = 0;
+    std::optional<bool> littleEndian;  // empty: the order the file shows
+
+    bool operator==(const TableReading&) const = default;
+};
 
 // What config.ini holds, with the defaults of a first run.
 struct Settings {
@@ -28,6 +39,7 @@ struct Settings {
     bool KeepLayout = true;                             // "Keep the File's Layout"
     std::string Dialect = "auto";                       // "Table Dialect": auto or a dialect's name
     RecentTables recentTables;                          // section "Recent Tables"
+    std::vector<TableReading> tableReadings;            // section "Table Readings", newest first
 
     bool operator==(const Settings&) const = default;
 };
@@ -37,6 +49,13 @@ inline constexpr std::string_view kConfigFileName = "config.ini";
 // A section of its own after the eleven keys, so that readers of the older file find theirs as before.
 inline constexpr std::string_view kRecentTablesSection = "Recent Tables";
 inline constexpr std::string_view kStringsFolderName = "strings";
+// The files read in a code page or byte order of the user's choice: File1, CodePage1 and ByteOrder1
+// ("big" or "little"; none: as the file shows) on, at most this many.
+inline constexpr std::string_view kTableReadingsSection = "Table Readings";
+inline constexpr std::size_t kMaximumTableReadings = 50;
+
+// Puts the reading first among the readings, replacing an earlier one of its file.
+void rememberTableReading(std::vector<TableReading>& readings, TableReading reading);
 
 // Reads the section "Configuration File" from any bytes: section and key names match without
 // regard to case, the first of repeated keys wins, and a missing key or a value that is not a

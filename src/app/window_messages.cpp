@@ -42,13 +42,14 @@ void WindowMessages::warning(const Message& message)
     warning(QString::fromStdU16String(message.text()));
 }
 
-ModalResult WindowMessages::confirmLostCharacters(const TLCA& lost, bool closing)
+ModalResult WindowMessages::confirmLostCharacters(TLCA& lost, bool closing, std::uint16_t codePage)
 {
     QApplication::beep();
-    LostCharactersDialog dialog(lost, closing, m_window);
+    LostCharactersDialog dialog(lost, closing, codePage, m_window);
     if (const QScreen* screen = m_window->screen())
         dialog.move(screen->availableGeometry().center() - dialog.rect().center());
     const int result = m_dialogs.exec(dialog);
+    lost = dialog.records();
     return result == int(ModalResult::Yes) ? ModalResult::Yes
          : result == int(ModalResult::No)  ? ModalResult::No
                                            : ModalResult::Cancel;

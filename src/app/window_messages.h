@@ -30,7 +30,8 @@ public:
     // A tab command's message, its %s and %d filled in order from its arguments.
     void warning(const Message& message);
     // The lost-characters question before a save.
-    [[nodiscard]] ModalResult confirmLostCharacters(const TLCA& lost, bool closing);
+    // The user's choices of best fit go back into `lost`.
+    [[nodiscard]] ModalResult confirmLostCharacters(TLCA& lost, bool closing, std::uint16_t codePage);
 
     // A note in the status bar for `milliseconds`, and the note shown now.
     void note(const QString& text, int milliseconds);

@@ -14,7 +14,7 @@ namespace tabrix::cli {
 
 const CommandHelp checkHelp{
     "check",
-    "check [--little-endian] [--from-codepage N] [--dialect NAME|auto] [--json] TABLE",
+    "check [--little-endian|--big-endian] [--from-codepage N] [--dialect NAME|auto] [--json] TABLE",
     "Lists what would surprise the table's user; exit status 1 when there is anything.",
 };
 

@@ -16,7 +16,7 @@ namespace tabrix::cli {
 
 const CommandHelp convertHelp{
     "convert",
-    "convert [--little-endian] [--from-codepage N] [--dialect NAME|auto] --codepage N\n[--to-dialect NAME] "
+    "convert [--little-endian|--big-endian] [--from-codepage N] [--dialect NAME|auto] --codepage N\n[--to-dialect NAME] "
     "[--write-codepage always|lexmora|never] [--layout keep|rewrite] [--force] IN OUT",
     "Reads IN as the editor opens a table and writes OUT as the editor saves it.",
 };
@@ -25,14 +25,14 @@ int convert(const Args& args)
 {
     TableDocument document;
     TableOptions options;
-    bool littleEndian = false;
+    ByteOrderChoice byteOrder;
     std::optional<std::uint16_t> fromCodePage;
     std::optional<std::uint16_t> codePage;
     bool force = false;
     std::vector<std::string> files;
 
     CommandLine line(convertHelp);
-    line.flag("--little-endian", "codes are written with the varying byte first", littleEndian);
+    byteOrder.declare(line);
     line.option("--from-codepage", "N", "read IN in code page N instead of detecting it",
                 [&](const std::string& value) { fromCodePage = convertibleCodePage(value); });
     line.option("--codepage", "N", "write OUT in code page N (required)",
@@ -69,7 +69,7 @@ int convert(const Args& args)
 
     document.setOptions(options);
     std::string error;
-    if (!readTable("convert", files[0], {fromCodePage.value_or(0), littleEndian, dialect}, document, error))
+    if (!readTable("convert", files[0], byteOrder.openOptions(fromCodePage.value_or(0), dialect), document, error))
         return line.fail(error);
     if (toDialect) {
         // What the other dialect cannot say is listed, and nothing is written unless forced.

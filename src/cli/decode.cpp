@@ -13,7 +13,7 @@ namespace tabrix::cli {
 
 const CommandHelp decodeHelp{
     "decode",
-    "decode [--little-endian] [--from-codepage N] [--dialect NAME|auto] --table TABLE [--offset N]\n[--length N] FILE",
+    "decode [--little-endian|--big-endian] [--from-codepage N] [--dialect NAME|auto] --table TABLE [--offset N]\n[--length N] FILE",
     "Prints the bytes of FILE as UTF-8 text, read through the table as a game would show them.",
 };
 

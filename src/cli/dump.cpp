@@ -94,6 +94,9 @@ nlohmann::ordered_json tableJson(const TableDocument& document)
     doc["codePage"] = document.readCodePage();
     if (const auto foundBy = document.readCodePageFoundBy())
         doc["codePageFoundBy"] = codePageFoundByName(*foundBy);
+    doc["byteOrder"] = document.readLittleEndian() ? "little" : "big";
+    if (const auto foundBy = document.readByteOrderFoundBy())
+        doc["byteOrderFoundBy"] = byteOrderFoundByName(*foundBy);
     if (const auto blocks = byteOrderBlocks(table))
         doc["otherByteOrderBlocks"] = blocks->otherOrder;
     doc["dialect"] = std::string(dialectName(table.Dialect));
@@ -118,19 +121,19 @@ nlohmann::ordered_json tableJson(const TableDocument& document)
 
 const CommandHelp dumpHelp{
     "dump",
-    "dump [--little-endian] [--codepage N] [--dialect NAME|auto] FILE",
+    "dump [--little-endian|--big-endian] [--codepage N] [--dialect NAME|auto] FILE",
     "Prints a table as JSON: its code page and how it was found, and every tab with its cells or lines.",
     false,
 };
 
 int dump(const Args& args)
 {
-    bool littleEndian = false;
+    ByteOrderChoice byteOrder;
     std::string fileName;
     std::uint16_t codePage = 0;
     const ArgumentError noCodePage{"--codepage needs a code page number (0 to 65535)"};
     CommandLine line(dumpHelp);
-    line.flag("--little-endian", "codes are written with the varying byte first", littleEndian);
+    byteOrder.declare(line);
     // Every convertible code page, UTF-16 and UTF-32 included; 0 detects.
     line.option(
         "--codepage", "N", "read the file in code page N instead of detecting it (0 detects)",
@@ -154,7 +157,7 @@ int dump(const Args& args)
     // As the editor opens a table: detection unless a code page is forced.
     TableDocument document;
     std::string error;
-    if (!document.open(fileName, {codePage, littleEndian, dialect}, &error)) {
+    if (!document.open(fileName, byteOrder.openOptions(codePage, dialect), &error)) {
         std::cerr << "tabrix-cli: " << error << '\n';
         return 2;
     }

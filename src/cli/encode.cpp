@@ -45,7 +45,7 @@ std::string describe(char32_t c)
 
 const CommandHelp encodeHelp{
     "encode",
-    "encode [--little-endian] [--from-codepage N] [--dialect NAME|auto] --table TABLE\n(--text TEXT | --text-file FILE) [--out FILE]",
+    "encode [--little-endian|--big-endian] [--from-codepage N] [--dialect NAME|auto] --table TABLE\n(--text TEXT | --text-file FILE) [--out FILE]",
     "Writes a text as the bytes the table gives it; nothing is written when a character has no code.",
 };
 

@@ -70,7 +70,7 @@ std::optional<TabInput> tabInput(std::u16string_view caption)
 
 const CommandHelp fillHelp{
     "fill",
-    "fill [--little-endian] [--from-codepage N] [--dialect NAME|auto] --tab CAPTION --cells CELLS\n(--text TEXT | --text-file FILE | "
+    "fill [--little-endian|--big-endian] [--from-codepage N] [--dialect NAME|auto] --tab CAPTION --cells CELLS\n(--text TEXT | --text-file FILE | "
     "--codepage-chars CP [--start START])\n[--per-cell COUNT] [--empty CHAR] [--codepage N] [--layout keep|rewrite]\n"
     "[--force] IN OUT",
     "Fills cells of a block of IN as \"Fill Cells\" and \"Code Page Fill...\" do and writes OUT.",
@@ -80,7 +80,7 @@ int fill(const Args& args)
 {
     TableDocument document;
     TableOptions options;
-    bool littleEndian = false;
+    ByteOrderChoice byteOrder;
     std::optional<std::uint16_t> fromCodePage;
     std::optional<std::uint16_t> codePage;
     std::optional<std::uint16_t> charsCodePage;
@@ -95,7 +95,7 @@ int fill(const Args& args)
     std::vector<std::string> files;
 
     CommandLine line(fillHelp);
-    line.flag("--little-endian", "codes are written with the varying byte first", littleEndian);
+    byteOrder.declare(line);
     line.option("--from-codepage", "N", "read IN (and FILE) in code page N instead of detecting it",
                 [&](const std::string& value) { fromCodePage = convertibleCodePage(value); });
     line.option("--tab", "CAPTION", "the block to fill (81**, **, **81); added at the end when IN lacks it", caption);
@@ -146,7 +146,7 @@ int fill(const Args& args)
 
     std::string error;
     document.setOptions(options);
-    if (!readTable("fill", files[0], {fromCodePage.value_or(0), littleEndian, dialect}, document, error))
+    if (!readTable("fill", files[0], byteOrder.openOptions(fromCodePage.value_or(0), dialect), document, error))
         return line.fail(error);
 
     std::u16string source;

@@ -16,7 +16,7 @@ namespace tabrix::cli {
 
 const CommandHelp findHelp{
     "find",
-    "find [--little-endian] [--from-codepage N] [--dialect NAME|auto] --table TABLE [--from N] [--to N]\n[--json] DATA TEXT",
+    "find [--little-endian|--big-endian] [--from-codepage N] [--dialect NAME|auto] --table TABLE [--from N] [--to N]\n[--json] DATA TEXT",
     "Prints the offsets where TEXT, written with the table's codes (every code of a shared text), stands in DATA; "
     "exit 1 when it stands nowhere.",
 };

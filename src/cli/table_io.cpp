@@ -46,9 +46,11 @@ bool readTable(const char* command, const std::string& file, const OpenOptions& 
 int writeTable(const char* command, TableDocument& document, const std::string& file, std::uint16_t codePage,
                bool force)
 {
-    const ConfirmLostCharacters confirm = [&](const TLCA& lost, bool) {
-        for (const TLCARecord& record : lost)
+    const ConfirmLostCharacters confirm = [&](TLCA& lost, bool) {
+        for (TLCARecord& record : lost) {
             std::cerr << toUtf8(record.tab) << '\t' << toUtf8(record.cell) << '\t' << toUtf8(record.character) << '\n';
+            record.takeBestFit = false;   // --force writes "?", as it says
+        }
         return force ? ModalResult::Yes : ModalResult::No;
     };
     // The default characters read in place of undefined bytes would go into the file in their stead.

@@ -18,9 +18,22 @@ void declareDialect(CommandLine& line, std::optional<TableDialect>& dialect)
                 });
 }
 
+void ByteOrderChoice::declare(CommandLine& line)
+{
+    const auto choose = [this](bool little) {
+        if (littleEndian && *littleEndian != little)
+            throw ArgumentError{"--little-endian and --big-endian exclude each other", true};
+        littleEndian = little;
+    };
+    line.flag("--little-endian", "read codes with the varying byte first, whatever the file shows",
+              [choose] { choose(true); });
+    line.flag("--big-endian", "read codes with the varying byte last, whatever the file shows",
+              [choose] { choose(false); });
+}
+
 void TableSource::declare(CommandLine& line, std::string_view tableHelp)
 {
-    line.flag("--little-endian", "the table's codes are written with the varying byte first", littleEndian);
+    byteOrder.declare(line);
     line.option("--from-codepage", "N", "read the table in code page N instead of detecting it",
                 [this](const std::string& value) {
                     if (!parseCodePageArgument(value, fromCodePage) || !canConvert(fromCodePage))
@@ -37,7 +50,7 @@ bool TableSource::open(TableDocument& document, std::string& error, TableFile* k
         error = "--table is required";
         return false;
     }
-    return document.open(table, {fromCodePage, littleEndian, dialect}, &error, keepLines);
+    return document.open(table, byteOrder.openOptions(fromCodePage, dialect), &error, keepLines);
 }
 
 } // namespace tabrix::cli

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace tabrix {
@@ -81,12 +82,21 @@ void TableDocument::take(TableFile& file, const std::filesystem::path& fileName,
                          const FileStamp& stamp, TableFile* keepLines)
 {
     m_table.ResetTable();
-    const bool orderChanged = m_table.options.littleEndian != options.littleEndian;
-    m_table.options.littleEndian = options.littleEndian;
-    if (orderChanged)
-        m_table.notifyOptionsChanged();
     m_table.TableFileName = std::filesystem::absolute(fileName).lexically_normal().u16string();
     clearFileFacts();
+    // Each table in the order its own file shows, as its code page: the option only fills in
+    // where the file shows none, and the table before leaves nothing behind.
+    bool littleEndian = options.littleEndian;
+    if (!options.forceByteOrder) {
+        m_readByteOrderEvidence = byteOrderEvidence(file.lines, file.codePage);
+        const FoundByteOrder order = findByteOrder(m_readByteOrderEvidence, options.littleEndian);
+        littleEndian = order.littleEndian;
+        m_readByteOrderFoundBy = order.foundBy;
+    }
+    const bool orderChanged = m_table.options.littleEndian != littleEndian;
+    m_table.options.littleEndian = littleEndian;
+    if (orderChanged)
+        m_table.notifyOptionsChanged();
     m_openOptions = options;
     m_readCodePage = file.codePage;
     m_readCodePageFoundBy = file.codePageFoundBy;
@@ -145,6 +155,8 @@ void TableDocument::clearFileFacts()
     m_layoutIsFile = false;
     m_readFirstLine.reset();
     m_readCodePageFoundBy.reset();
+    m_readByteOrderFoundBy.reset();
+    m_readByteOrderEvidence = {};
     m_ignoredLines.clear();
     m_linesCutOff = 0;
     m_ignoredLinesFile.clear();
@@ -169,7 +181,8 @@ SaveOutcome TableDocument::save(const std::filesystem::path& fileName, std::uint
                 written = bytes;
             return bytes;
         },
-        layout ? m_layout.lostCharacters(codePage) : TLCA());
+        layout ? m_layout.lostCharacters(codePage) : TLCA(),
+        [&](const TLCA& lost) { takeWrittenForLost(lost, codePage); });
     if (outcome == SaveOutcome::Saved) {
         // The next save maps to the file as now written.
         if (layout)
@@ -198,6 +211,66 @@ SaveOutcome TableDocument::save(const std::filesystem::path& fileName, std::uint
     // Saved, declined or failed: the caption shows the state as it now is.
     changed();
     return outcome;
+}
+
+void TableDocument::takeWrittenForLost(const TLCA& lost, std::uint16_t codePage)
+{
+    // The records of one cell, in the order of its characters; the Extra List's by character.
+    std::map<std::pair<int, int>, std::vector<const TLCARecord*>> cells;
+    std::vector<const TLCARecord*> extra;
+    const int extraTab = m_table.ExtraListTabIndex();
+    for (const TLCARecord& record : lost) {
+        if (extraTab != -1 && record.tab == m_table.tabCaption(extraTab)) {
+            extra.push_back(&record);
+            continue;
+        }
+        const HexValue cell = ParseHex(record.cell);
+        for (int t = 0; t < m_table.tabCount() && !cell.error; ++t) {
+            if (m_table.isBlockTab(t) && m_table.tabCaption(t) == record.tab) {
+                cells[{m_table.GridOfTab(t), static_cast<int>(cell.value)}].push_back(&record);
+                break;
+            }
+        }
+        // Other records are of lines kept as they stand, which the grid does not show.
+    }
+    if (cells.empty() && extra.empty())
+        return;
+    const std::string number = std::to_string(codePage);
+    const std::u16string step = u"Save in Code Page " + std::u16string(number.begin(), number.end());
+    changeAsOneStep(step, [&] {
+        for (auto it = cells.begin(); it != cells.end();) {
+            const int grid = it->first.first;
+            auto end = it;
+            while (end != cells.end() && end->first.first == grid)
+                ++end;
+            changeCells(step, grid, [&](TGrid& block) {
+                for (auto c = it; c != end; ++c) {
+                    std::u16string text(block.cell(c->first.second));
+                    std::size_t from = 0;
+                    for (const TLCARecord* record : c->second) {
+                        const std::size_t at = text.find(record->character, from);
+                        if (at == std::u16string::npos)
+                            continue;
+                        const std::u16string written = WrittenForLost(*record, codePage);
+                        text.replace(at, record->character.size(), written);
+                        from = at + written.size();
+                    }
+                    block.setCell(c->first.second, text);
+                }
+            });
+            it = end;
+        }
+        if (!extra.empty()) {
+            std::u16string text = m_table.OtherMemo();
+            for (const TLCARecord* record : extra) {
+                const std::u16string written = WrittenForLost(*record, codePage);
+                for (std::size_t at = text.find(record->character); at != std::u16string::npos;
+                     at = text.find(record->character, at + written.size()))
+                    text.replace(at, record->character.size(), written);
+            }
+            setList(TableList::ExtraList, std::move(text), step, false);
+        }
+    });
 }
 
 std::size_t TableDocument::ignoredLinesSaveRemoves() const
@@ -628,7 +701,8 @@ bool TableDocument::recover(const FoundJournal& found, Recovered& result, std::s
     if (!records.readable)
         return fail("the recovery journal '" + found.path.string() + "' is damaged: nothing in it can be recovered");
     const JournalBase& base = records.base;
-    const OpenOptions options{base.openCodePage, base.littleEndian, std::nullopt};
+    // The order the table was read in, whatever the file now shows.
+    const OpenOptions options{base.openCodePage, base.littleEndian, std::nullopt, true};
 
     // The journal steps aside, so that the changes made again journal themselves anew.
     std::filesystem::path replaying = found.path;

@@ -4,6 +4,7 @@
 // through which a table file comes in and goes out, and through which every change passes: each
 // change is recorded as an undo step, marks the table modified and is told to the observers.
 
+#include "document/byte_order_evidence.h"
 #include "document/change_journal.h"
 #include "document/edit_history.h"
 #include "document/file_stamp.h"
@@ -34,8 +35,11 @@ struct DialectLoss {
 
 struct OpenOptions {
     std::uint16_t codePage = 0;   // 0: found from the file (mark, identifier line, UTF-8, else 1251)
-    bool littleEndian = false;    // "Code Format - Little-endian"
+    // The byte order of codes of two bytes or more when the file shows none ("Code Format -
+    // Little-endian"); with forceByteOrder, the order they are read in whatever the file shows.
+    bool littleEndian = false;
     std::optional<TableDialect> dialect;   // none: found from the file's lines
+    bool forceByteOrder = false;
 };
 
 // The decoded lines of a table file and where they stand in it.
@@ -79,6 +83,11 @@ public: // reading
     // How that code page was found (mark, identifier line, UTF-8, the text, the default); empty
     // when the code page was given, or for a table that was never read.
     [[nodiscard]] std::optional<CodePageFoundBy> readCodePageFoundBy() const { return m_readCodePageFoundBy; }
+    // The byte order the table's codes were read in (the table's options hold it) and how the file
+    // showed it; empty when the caller forced it, or for a table that was never read.
+    [[nodiscard]] bool readLittleEndian() const { return m_table.options.littleEndian; }
+    [[nodiscard]] std::optional<ByteOrderFoundBy> readByteOrderFoundBy() const { return m_readByteOrderFoundBy; }
+    [[nodiscard]] const ByteOrderEvidence& readByteOrderEvidence() const { return m_readByteOrderEvidence; }
     // Line numbers (from 1, ascending) of the lines of the file read that the table does not keep,
     // and that file's name: a save over it removes them.
     [[nodiscard]] const std::vector<int>& ignoredLines() const { return m_ignoredLines; }
@@ -204,6 +213,9 @@ public: // the history
     void endRun();
 
 private:
+    // A save that loses characters: the table takes what is written in their place (the best fit
+    // taken, else the default character) as one step, so that it shows what the file holds.
+    void takeWrittenForLost(const TLCA& lost, std::uint16_t codePage);
     // Reads a file's decoded lines into the table as open() does.
     void take(TableFile& file, const std::filesystem::path& fileName, const OpenOptions& options, const FileStamp& stamp,
               TableFile* keepLines);
@@ -227,6 +239,8 @@ private:
     // The file's first line after its mark or identifier line, until a save writes the file anew.
     std::optional<int> m_readFirstLine;
     std::optional<CodePageFoundBy> m_readCodePageFoundBy;
+    std::optional<ByteOrderFoundBy> m_readByteOrderFoundBy;
+    ByteOrderEvidence m_readByteOrderEvidence;
     std::vector<int> m_ignoredLines;
     std::size_t m_linesCutOff = 0;   // of the ignored lines, those after a NUL
     std::u16string m_ignoredLinesFile;

@@ -873,9 +873,9 @@ std::string TableLayout::bytes(const TableModel& table, std::uint16_t codePage, 
     std::string bytes = writer.run();
     const std::string_view body = std::string_view(bytes).substr(room);
 
-    // The mark or identifier line. A file read in this code page keeps its own as it stands while
-    // the table still needs it; a table that detection would not find again gets one, unless the
-    // user said never.
+    // The mark or identifier line. A file saved in the code page it was read in keeps its own as it
+    // stands, as it keeps every other line; a table that detection would not find again gets one,
+    // and so does one that has gained Lexmora codes, unless the user said never.
     const bool sameCodePage = codePage == m_readCodePage;
     std::string head;
     if (codePage == kUtf16Le || codePage == kUtf16Be) {
@@ -892,7 +892,7 @@ std::string TableLayout::bytes(const TableModel& table, std::uint16_t codePage, 
             const bool hadOwn = sameCodePage && !m_head.empty();
             const bool wanted = option == WriteCodePage::Always
                              || (option != WriteCodePage::Never
-                                 && (!detected || (needs && (hadOwn || !m_neededIdentifier || !sameCodePage))));
+                                 && (hadOwn || !detected || (needs && (!m_neededIdentifier || !sameCodePage))));
             if (wanted)
                 head = hadOwn ? m_head : "cp" + std::to_string(codePage) + (m_usual == Break::Lf ? "\n" : m_usual == Break::Cr ? "\r" : "\r\n");
         }

@@ -200,7 +200,8 @@ void addLostCharacters(std::u16string_view text, std::uint16_t codePage, const s
         if (!representable && character.size() == 2)
             representable = IsUnicodeCodePage(codePage) || encodeText(codePage, character).find('?') == std::string::npos;
         if (!representable)
-            lost.push_back({tab, cell, std::u16string(character)});
+            lost.push_back({tab, cell, std::u16string(character),
+                            character.size() == 1 ? bestFitCharacter(codePage, character[0]) : char16_t(0)});
     }
 }
 
@@ -249,9 +250,17 @@ std::string TableFileBytes(const TableModel& table, std::uint16_t codePage)
     return bytes.finish();
 }
 
+std::u16string WrittenForLost(const TLCARecord& record, std::uint16_t codePage)
+{
+    if (record.bestFit != 0 && record.takeBestFit)
+        return std::u16string(1, record.bestFit);
+    return decodeBytes(codePage, encodeText(codePage, record.character));
+}
+
 SaveOutcome SaveTable(const TableModel& table, const std::filesystem::path& fileName, bool closing,
                       std::uint16_t codePage, const ConfirmLostCharacters& confirm, std::string* error,
-                      const std::function<std::string()>& bytes, const TLCA& alsoLost)
+                      const std::function<std::string()>& bytes, const TLCA& alsoLost,
+                      const std::function<void(const TLCA&)>& accepted)
 {
     TLCA lost = FindLostCharacters(table, codePage);
     lost.insert(lost.end(), alsoLost.begin(), alsoLost.end());
@@ -262,6 +271,8 @@ SaveOutcome SaveTable(const TableModel& table, const std::filesystem::path& file
             return SaveOutcome::Cancelled;
         if (answer == ModalResult::No)
             return SaveOutcome::Declined;
+        if (accepted)
+            accepted(lost);
     }
     if (!writeFileSafely(fileName, bytes ? bytes() : TableFileBytes(table, codePage), error))
         return SaveOutcome::Failed;

@@ -19,6 +19,10 @@ struct TLCARecord {
     std::u16string tab;         // caption of the block's tab, or "Extra List"
     std::u16string cell;        // two upper-case hex digits; on the Extra List, the line's code
     std::u16string character;   // the character: one UTF-16 unit, or a surrogate pair
+    // The near character the code page's best-fit table writes instead (ā as a in 1252); 0: none,
+    // and the code page's default character is written.
+    char16_t bestFit = 0;
+    bool takeBestFit = true;    // the user's choice where there is a best fit
     bool operator==(const TLCARecord&) const = default;
 };
 using TLCA = std::vector<TLCARecord>;
@@ -27,7 +31,12 @@ using TLCA = std::vector<TLCARecord>;
 enum class ModalResult { Yes = 6, No = 7, Cancel = 2 };
 
 // Asked when characters would be lost; closing = the save comes from "Save table before closing?".
-using ConfirmLostCharacters = std::function<ModalResult(const TLCA& lost, bool closing)>;
+// The answer may turn down a record's best fit (takeBestFit).
+using ConfirmLostCharacters = std::function<ModalResult(TLCA& lost, bool closing)>;
+
+// What the code page writes for a lost character: its best fit when taken, else its default
+// character, as read back.
+[[nodiscard]] std::u16string WrittenForLost(const TLCARecord& record, std::uint16_t codePage);
 
 // Appends the lines of the whole table: blocks in order, then the Extra List, then the code lists.
 void BuildTableLines(const TableModel& table, LineList& lines);
@@ -62,9 +71,12 @@ enum class SaveOutcome {
 // Cancelled). Only the table document calls it; it sets the file name and the saved mark.
 // `bytes` makes what is written (default: TableFileBytes, the rewriting form); `alsoLost` lists
 // characters lost outside the table's cells and lists (lines of the file kept as they stand).
+// `accepted`, when the user accepts losing characters, is told which and how before the bytes are
+// made, so that the table can take what is written in their place.
 [[nodiscard]] SaveOutcome SaveTable(const TableModel& table, const std::filesystem::path& fileName, bool closing,
                                     std::uint16_t codePage, const ConfirmLostCharacters& confirm,
                                     std::string* error = nullptr, const std::function<std::string()>& bytes = {},
-                                    const TLCA& alsoLost = {});
+                                    const TLCA& alsoLost = {},
+                                    const std::function<void(const TLCA&)>& accepted = {});
 
 } // namespace tabrix

@@ -3,9 +3,11 @@
 
 #include "text/code_page_codec.h"
 #include "text/utf.h"
+#include "text/windows_code_page_tables.h"
 
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <memory>
@@ -163,6 +165,23 @@ bool IsCharInCodePage(char16_t ch, std::uint16_t codePage)
         return true;
     const CodePageCodec* codec = cache().get(codePage);
     return codec && codec->canEncode(ch);
+}
+
+char16_t bestFitCharacter(std::uint16_t codePage, char16_t ch)
+{
+    const WindowsCodePageTable* table = findWindowsCodePageTable(codePage);
+    if (table == nullptr || IsCharInCodePage(ch, codePage))
+        return 0;
+    const auto at = std::lower_bound(table->bestFitUnits.begin(), table->bestFitUnits.end(), ch);
+    if (at == table->bestFitUnits.end() || *at != ch)
+        return 0;
+    const std::uint16_t code = table->bestFitCodes[static_cast<std::size_t>(at - table->bestFitUnits.begin())];
+    std::string bytes;
+    if (code > 0xFF)
+        bytes.push_back(static_cast<char>(code >> 8));
+    bytes.push_back(static_cast<char>(code & 0xFF));
+    const std::u16string written = decodeBytes(codePage, bytes);
+    return written.size() == 1 ? written[0] : 0;
 }
 
 } // namespace tabrix

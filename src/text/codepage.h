@@ -42,6 +42,11 @@ inline constexpr std::uint16_t kUtf8 = 65001;
 // the Unicode code pages hold everything else. O(1) after the first call for a code page.
 [[nodiscard]] bool IsCharInCodePage(char16_t ch, std::uint16_t codePage);
 
+// The character Windows writes in place of one the code page lacks, as the code page reads it back
+// (its best-fit table: ā as a in 1252; and in 932 the full-width tilde at 8160 for WAVE DASH, as
+// Shift-JIS text from other systems has it). 0 when there is none, or the code page holds `ch`.
+[[nodiscard]] char16_t bestFitCharacter(std::uint16_t codePage, char16_t ch);
+
 struct SystemCodePages {
     std::uint16_t ansi;
     std::uint16_t oem;

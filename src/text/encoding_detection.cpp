@@ -5,6 +5,7 @@
 #include "text/utf.h"
 
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 #include <unicode/ucsdet.h>
 #include <unicode/utf16.h>
 
@@ -38,11 +39,11 @@ bool parseCodePageNumber(std::string_view text, std::uint16_t& number)
 }
 
 // Cut after the last line break, so that no character is cut in two.
-std::string_view boundedSample(std::string_view bytes)
+std::string_view boundedSample(std::string_view bytes, std::size_t limit = kDetectionSampleBytes)
 {
-    if (bytes.size() <= kDetectionSampleBytes)
+    if (bytes.size() <= limit)
         return bytes;
-    const std::string_view head = bytes.substr(0, kDetectionSampleBytes);
+    const std::string_view head = bytes.substr(0, limit);
     const std::size_t cut = head.find_last_of("\r\n");
     return cut == std::string_view::npos ? head : head.substr(0, cut + 1);
 }
@@ -84,6 +85,7 @@ struct SampleTexts {
     std::string bytes;                  // each text followed by '\n'
     std::size_t count = 0;
     std::vector<bool> ownCode;          // the text's bytes are its line's code of two bytes or more
+    std::vector<std::int64_t> code;     // the line's code of up to four bytes; -1 for none
 };
 
 SampleTexts sampleTexts(std::string_view sample)
@@ -101,9 +103,15 @@ SampleTexts sampleTexts(std::string_view sample)
         const std::size_t equals = line.find('=');
         std::string_view text = line;
         bool ownCode = false;
+        std::int64_t value = -1;
         if (equals != std::string_view::npos && equals > 0) {
             const std::string_view code = line.substr(0, equals);
             text = line.substr(equals + 1);
+            if (code.size() % 2 == 0 && code.size() <= 8 && std::all_of(code.begin(), code.end(), isHexDigit)) {
+                value = 0;
+                for (const char digit : code)
+                    value = value * 16 + hexValue(digit);
+            }
             if (code.size() % 2 == 0 && code.size() >= 4 && std::all_of(code.begin(), code.end(), isHexDigit)
                 && text.size() == code.size() / 2) {
                 ownCode = true;
@@ -114,7 +122,10 @@ SampleTexts sampleTexts(std::string_view sample)
         texts.bytes.append(text);
         texts.bytes.push_back('\n');
         texts.ownCode.push_back(ownCode);
+        texts.code.push_back(value);
         ++texts.count;
+        if (texts.bytes.size() >= kDetectionSampleBytes)
+            break;
     }
     return texts;
 }
@@ -272,7 +283,8 @@ bool clearlyBetter(const Fit& fit, const Fit* byDefault)
 {
     if (byDefault == nullptr)
         return true;
-    if (fit.ownCodes >= 3 && fit.ownCodes > 2 * byDefault->ownCodes)
+    // A character at its own code is evidence enough when every text is one.
+    if ((fit.ownCodes >= 3 || fit.ownCodes == fit.texts) && fit.ownCodes > 2 * byDefault->ownCodes)
         return true;
     // A handful of characters can look like anything.
     if (fit.characters >= 16 && fit.letterShare() >= byDefault->letterShare() + 0.25)
@@ -282,6 +294,180 @@ bool clearlyBetter(const Fit& fit, const Fit* byDefault)
     // ICU says 10 of almost any short East Asian text; three texts at least before that counts.
     return fit.detector >= 50
         || (fit.detector >= 10 && fit.texts >= 3 && fit.singleShare() >= 0.8 && byDefault->singleShare() <= 0.2);
+}
+
+
+// The letters beyond ASCII of one language, in lower case and in its alphabet's order, and the
+// Windows code page it is written in. The byte values of a Western table's few accented letters
+// are those of scattered Cyrillic letters, and a Russian table read as 1252 gives accented Latin
+// letters: what tells them apart is how much of one alphabet a reading holds, and how little else.
+// Every Cyrillic text needs its alphabet's commonest vowels: a reading without them is no Cyrillic
+// table, however many Cyrillic letters it shows.
+struct Alphabet {
+    std::uint16_t codePage;
+    std::u16string_view letters;
+    std::u16string_view essential = {};
+};
+constexpr std::array kAlphabets{
+    // Russian, Ukrainian, Belarusian, Bulgarian, Serbian, Macedonian.
+    Alphabet{1251, u"абвгдеёжзийклмнопрстуфхцчшщъыьэюя", u"аеои"},
+    Alphabet{1251, u"абвгґдеєжзиіїйклмнопрстуфхцчшщьюя", u"аеои"},
+    Alphabet{1251, u"абвгдеёжзійклмнопрстуўфхцчшыьэюя", u"аеоі"},
+    Alphabet{1251, u"абвгдежзийклмнопрстуфхцчшщъьюя", u"аеои"},
+    Alphabet{1251, u"абвгдђежзијклљмнњопрстћуфхцчџш", u"аеои"},
+    Alphabet{1251, u"абвгдѓежзѕијклљмнњопрстќуфхцчџш", u"аеои"},
+    // German, French, Spanish (with its opening marks), Portuguese, Italian, Catalan, Swedish,
+    // Danish and Norwegian, Icelandic; and every Latin-1 letter, as tables for several of them hold.
+    Alphabet{1252, u"äöüß"}, Alphabet{1252, u"àâæçéèêëîïôœùûüÿ"}, Alphabet{1252, u"¡¿áéíñóúü"},
+    Alphabet{1252, u"àáâãçéêíóôõúü"}, Alphabet{1252, u"àèéìòù"}, Alphabet{1252, u"àçèéíïòóúü"},
+    Alphabet{1252, u"åäö"}, Alphabet{1252, u"æøå"}, Alphabet{1252, u"áðéíóúýþæö"},
+    Alphabet{1252, u"àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿß"},
+    // Polish, Czech, Slovak, Hungarian, Slovenian, Croatian, Romanian.
+    Alphabet{1250, u"ąćęłńóśźż"}, Alphabet{1250, u"áčďéěíňóřšťúůýž"}, Alphabet{1250, u"áäčďéíĺľňóôŕšťúýž"},
+    Alphabet{1250, u"áéíóöőúüű"}, Alphabet{1250, u"čšž"}, Alphabet{1250, u"čćđšž"}, Alphabet{1250, u"ăâîşţ"},
+    // Lithuanian, Latvian, Estonian.
+    Alphabet{1257, u"ąčęėįšųūž"}, Alphabet{1257, u"āčēģīķļņšūž"}, Alphabet{1257, u"äõöüšž"},
+};
+
+bool hasAlphabet(std::uint16_t codePage)
+{
+    return std::any_of(kAlphabets.begin(), kAlphabets.end(), [&](const Alphabet& a) { return a.codePage == codePage; });
+}
+
+bool isOpeningMark(char16_t c)
+{
+    return c == u'¡' || c == u'¿';
+}
+
+// What a table's texts hold read in one code page: its distinct letters beyond ASCII in lower
+// case, the texts of one letter with their codes, and the words that mix ASCII letters with
+// letters of another script (Botгo: a Portuguese word read in 1251).
+struct Reading {
+    std::u16string letters;   // sorted, each once
+    struct Single {
+        std::int64_t code;
+        char16_t lower;
+        bool upper;
+    };
+    std::vector<Single> singles;   // by code
+    std::size_t mixedWords = 0;
+};
+
+Reading readingOf(std::uint16_t codePage, const SampleTexts& texts)
+{
+    Reading reading;
+    const std::u16string text = decodeBytes(codePage, texts.bytes);
+    std::size_t i = 0;
+    bool asciiInWord = false;
+    bool otherInWord = false;
+    const auto endWord = [&] {
+        reading.mixedWords += asciiInWord && otherInWord ? 1 : 0;
+        asciiInWord = otherInWord = false;
+    };
+    for (std::size_t t = 0; t < texts.count && i < text.size(); ++t) {
+        std::size_t characters = 0;
+        char16_t only = 0;
+        bool upper = false;
+        for (; i < text.size() && text[i] != u'\n'; ++i) {
+            const char16_t c = text[i];
+            ++characters;
+            if (c < 0x80) {
+                if ((c | 0x20) >= u'a' && (c | 0x20) <= u'z')
+                    asciiInWord = true;
+                else
+                    endWord();
+                continue;
+            }
+            if (U16_IS_SURROGATE(c) || (!u_isalpha(c) && !isOpeningMark(c))) {
+                endWord();
+                continue;
+            }
+            if (u_isalpha(c) && uscript_getScript(c, nullptr) != USCRIPT_LATIN)
+                otherInWord = true;
+            const char16_t lower = static_cast<char16_t>(u_tolower(c));
+            reading.letters.push_back(lower);
+            if (characters == 1) {
+                only = lower;
+                upper = lower != c;
+            }
+        }
+        endWord();
+        ++i;   // the '\n'
+        if (characters == 1 && only != 0 && texts.code[t] >= 0)
+            reading.singles.push_back({texts.code[t], only, upper});
+    }
+    std::sort(reading.letters.begin(), reading.letters.end());
+    reading.letters.erase(std::unique(reading.letters.begin(), reading.letters.end()), reading.letters.end());
+    std::sort(reading.singles.begin(), reading.singles.end(),
+              [](const Reading::Single& a, const Reading::Single& b) { return a.code < b.code; });
+    return reading;
+}
+
+struct AlphabetFit {
+    std::uint16_t codePage = 0;
+    std::size_t matched = 0;   // distinct letters of the alphabet the reading holds
+    double score = 0.0;        // share of the reading's letters in the alphabet × share of the alphabet held
+    std::size_t inOrder = 0;   // letters that follow the one at the code before them in the alphabet
+    bool whole = false;        // the reading can be this language: its essential letters, no mixed words
+};
+
+AlphabetFit alphabetFit(const Alphabet& alphabet, const Reading& reading)
+{
+    AlphabetFit fit;
+    fit.codePage = alphabet.codePage;
+    for (const char16_t letter : reading.letters)
+        fit.matched += alphabet.letters.find(letter) != std::u16string_view::npos ? 1 : 0;
+    if (fit.matched == 0)
+        return fit;
+    fit.score = static_cast<double>(fit.matched) / static_cast<double>(reading.letters.size())
+              * static_cast<double>(fit.matched) / static_cast<double>(alphabet.letters.size());
+    fit.whole = reading.mixedWords == 0 && std::all_of(alphabet.essential.begin(), alphabet.essential.end(), [&](char16_t c) {
+                    return std::binary_search(reading.letters.begin(), reading.letters.end(), c);
+                });
+    for (std::size_t s = 1; s < reading.singles.size(); ++s) {
+        const Reading::Single& before = reading.singles[s - 1];
+        const Reading::Single& letter = reading.singles[s];
+        const std::size_t at = alphabet.letters.find(letter.lower);
+        fit.inOrder += letter.code == before.code + 1 && letter.upper == before.upper && at != 0
+                    && at != std::u16string_view::npos && alphabet.letters[at - 1] == before.lower ? 1 : 0;
+    }
+    return fit;
+}
+
+// Among the one-byte code pages that have alphabets here: the one whose reading holds one
+// language's alphabet clearly better than any reading in the default. 0 when none does, or the
+// default is not one of them.
+std::uint16_t codePageByAlphabet(const SampleTexts& texts, const std::vector<Fit>& fits, std::uint16_t defaultCodePage)
+{
+    if (!hasAlphabet(defaultCodePage))
+        return 0;
+    std::vector<std::pair<std::uint16_t, Reading>> readings;
+    for (const Fit& fit : fits) {
+        if (hasAlphabet(fit.codePage) && fit.badTexts * 100 <= texts.count)
+            readings.emplace_back(fit.codePage, readingOf(fit.codePage, texts));
+    }
+    AlphabetFit best;
+    AlphabetFit byDefault;
+    for (const Alphabet& alphabet : kAlphabets) {
+        const auto reading = std::find_if(readings.begin(), readings.end(),
+                                          [&](const auto& r) { return r.first == alphabet.codePage; });
+        if (reading == readings.end())
+            continue;
+        const AlphabetFit fit = alphabetFit(alphabet, reading->second);
+        AlphabetFit& side = alphabet.codePage == defaultCodePage ? byDefault : best;
+        if (fit.score > side.score || (fit.score == side.score && fit.whole && !side.whole))
+            side = fit;
+    }
+    // Three letters at least, and a clear majority of one alphabet.
+    if (best.codePage == 0 || best.matched < 3 || best.score < 0.5)
+        return 0;
+    // Where the default reads as a language too: twice its evidence, and the default's reading is
+    // no alphabet in order at neighbouring codes (А, Б, В, Г at 80-83). A default reading that
+    // cannot be its language counts for nothing, however many of its letters it shows.
+    if (byDefault.whole
+        && (best.score < 2 * byDefault.score || (byDefault.inOrder >= 3 && byDefault.inOrder >= best.inOrder)))
+        return 0;
+    return best.codePage;
 }
 
 } // namespace
@@ -359,7 +545,8 @@ std::uint16_t detectCodePageFromText(std::string_view bytes, std::span<const std
         const std::uint16_t utf16 = utf16ByZeroBytes(bytes.substr(0, kDetectionSampleBytes & ~std::size_t{1}));
         return utf16 != 0 && utf16 != defaultCodePage && offered(utf16) ? utf16 : 0;
     }
-    const SampleTexts texts = sampleTexts(sample);
+    // A table's letters beyond ASCII may stand after a long run of ASCII lines (control codes first).
+    const SampleTexts texts = sampleTexts(boundedSample(bytes, kDetectionScanBytes));
     if (texts.count == 0)
         return 0;   // ASCII: every code page reads it alike
 
@@ -386,8 +573,10 @@ std::uint16_t detectCodePageFromText(std::string_view bytes, std::span<const std
         if (fit.codePage != defaultCodePage && fit.badTexts * 100 <= texts.count && clearlyBetter(fit, byDefault))
             better.push_back(fit);
     }
+    // One-byte readings that are all letters alike are told apart by the alphabets they hold.
+    const auto byAlphabet = [&] { return codePageByAlphabet(texts, fits, defaultCodePage); };
     if (better.empty())
-        return 0;
+        return byAlphabet();
 
     // Among those: the code page most of the table's own codes name; then the most letter-like
     // readings; of those the ones that make most texts one character (a table gives a character a
@@ -396,7 +585,7 @@ std::uint16_t detectCodePageFromText(std::string_view bytes, std::span<const std
     const std::size_t mostOwnCodes = std::max_element(better.begin(), better.end(), [](const Fit& a, const Fit& b) {
                                          return a.ownCodes < b.ownCodes;
                                      })->ownCodes;
-    if (mostOwnCodes >= 3)
+    if (mostOwnCodes >= 3 || mostOwnCodes == texts.count)
         std::erase_if(better, [&](const Fit& f) { return f.ownCodes * 10 < mostOwnCodes * 9; });
     const double mostLetters = std::max_element(better.begin(), better.end(), [](const Fit& a, const Fit& b) {
                                    return a.letterShare() < b.letterShare();
@@ -414,6 +603,10 @@ std::uint16_t detectCodePageFromText(std::string_view bytes, std::span<const std
             return sure(a) > sure(b);
         return a.detectorRank != b.detectorRank ? a.detectorRank < b.detectorRank : a.order < b.order;
     });
+    if (hasAlphabet(best.codePage)) {
+        if (const std::uint16_t alphabetic = byAlphabet())
+            return alphabetic;
+    }
     return best.codePage;
 }
 

@@ -30,8 +30,10 @@ struct FoundCodePage {
 };
 
 // The bytes weighed by detectCodePageFromText: more than a thousand table lines, and a file of
-// any size costs the same.
+// any size costs the same. The texts beyond ASCII are sought over a larger head of the file, as
+// far as that many bytes of them.
 inline constexpr std::size_t kDetectionSampleBytes = 16 * 1024;
+inline constexpr std::size_t kDetectionScanBytes = 1024 * 1024;
 
 // What detection weighs, in the order that breaks ties: the default, the OEM code page Windows pairs
 // with it (1251: 866, so that a Russian DOS table is not taken for 855), then the catalogue's code

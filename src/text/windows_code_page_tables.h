@@ -20,6 +20,8 @@ struct WindowsCodePageTable {
     std::uint8_t lastTrail;
     std::u16string_view pairs;                    // one row per lead byte, in ascending order; kNoUnit where undefined
     std::span<const std::uint16_t> decodeOnly;    // codes read but not written: their character is written as another code
+    std::u16string_view bestFitUnits;             // characters the code page lacks that Windows writes as a near one, ascending
+    std::span<const std::uint16_t> bestFitCodes;  // the code each is written as (lead << 8 | trail)
 };
 
 // nullptr for the code pages without a Windows table here.

@@ -11,7 +11,7 @@ using namespace tabrix;
 
 namespace {
 
-const TLCA kLost = {{u"81**", u"40", u"Ж"}, {u"81**", u"41", u"Ж"}, {u"**", u"0A", u"あ"}};
+const TLCA kLost = {{u"81**", u"40", u"Ж"}, {u"81**", u"41", u"Ж"}, {u"**", u"0A", u"あ"}, {u"**", u"0B", u"ā", u'a'}};
 
 } // namespace
 
@@ -22,17 +22,21 @@ private slots:
     void listsEveryRecordInOrder();
     void answers_data();
     void answers();
+    void bestFitIsTakenOrTurnedDownOneByOne();
 };
 
 void TestLostCharactersDialog::listsEveryRecordInOrder()
 {
-    LostCharactersDialog dialog(kLost, false);
+    LostCharactersDialog dialog(kLost, false, 1252);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Confirmation"));
     const QAbstractItemModel* list = dialog.list()->model();
     QCOMPARE(list->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Tab"));
     QCOMPARE(list->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Cell"));
     QCOMPARE(list->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Character"));
-    QCOMPARE(list->rowCount(), 3);
+    QCOMPARE(list->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Written as"));
+    QCOMPARE(list->rowCount(), 4);
+    QCOMPARE(list->index(0, 3).data().toString(), QStringLiteral("?"));
+    QVERIFY(!list->index(0, 3).data(Qt::CheckStateRole).isValid());
     QCOMPARE(list->index(2, 0).data().toString(), QStringLiteral("**"));
     QCOMPARE(list->index(2, 1).data().toString(), QStringLiteral("0A"));
     QCOMPARE(list->index(2, 2).data().toString(), QStringLiteral("あ"));
@@ -66,7 +70,7 @@ void TestLostCharactersDialog::answers()
     QFETCH(bool, closing);
     QFETCH(QString, answer);
     QFETCH(int, result);
-    LostCharactersDialog dialog(kLost, closing);
+    LostCharactersDialog dialog(kLost, closing, 1252);
     QCOMPARE(dialog.cancelButton() != nullptr, closing);
     QCOMPARE(dialog.findChildren<QPushButton*>().size(), closing ? 3 : 2);
     dialog.show();
@@ -86,6 +90,25 @@ void TestLostCharactersDialog::answers()
     QCOMPARE(dialog.isVisible(), result == 0);
     if (result != 0)
         QCOMPARE(dialog.result(), result);
+}
+
+void TestLostCharactersDialog::bestFitIsTakenOrTurnedDownOneByOne()
+{
+    LostCharactersDialog dialog(kLost, false, 1252);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTableView* list = dialog.list();
+    const QModelIndex written = list->model()->index(3, 3);
+    QCOMPARE(written.data().toString(), QStringLiteral("a"));
+    QCOMPARE(written.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    list->setFocus();
+    list->setCurrentIndex(written);
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(written.data().toString(), QStringLiteral("?"));
+    QVERIFY(!dialog.records()[3].takeBestFit);
+    QTest::keyClick(list, Qt::Key_Space);
+    QVERIFY(dialog.records()[3].takeBestFit);
+    QCOMPARE(written.data().toString(), QStringLiteral("a"));
 }
 
 QTEST_MAIN(TestLostCharactersDialog)

@@ -453,6 +453,12 @@ void TestMainWindow::lostCharactersQuestion()
     QCOMPARE(readFile(table).contains("42="), written);
     QCOMPARE(!window.document().modified(), written);
     QCOMPARE(window.isVisible(), open);
+    // What was written is what the grid shows: the file holds "?" for Ж, and so does the cell.
+    if (written && open) {
+        QVERIFY(readFile(table).contains("42=?"));
+        QCOMPARE(std::u16string(window.table().grid(0).cell(0x42)), std::u16string(u"?"));
+        QVERIFY(!window.windowTitle().endsWith(QLatin1Char('*')));
+    }
 }
 
 void TestMainWindow::missingCommandLineFileIsSavedTo()

@@ -4,6 +4,8 @@
 #include "app/main_window.h"
 #include "app/tab_row.h"
 #include "app/opening_status.h"
+#include "app/reopen_dialog.h"
+#include "commands/cell_commands.h"
 #include "text/cp_string_list.h"
 #include "window_session.h"
 
@@ -63,6 +65,30 @@ private:
     int m_codePage;
 };
 
+// Answers "Reopen With Code Page" with a code page and a byte order, and the other dialogs with
+// their scripted buttons.
+class ChooseReading : public tabrix::testing::ScriptedDialogs {
+public:
+    ChooseReading(int codePage, int byteOrder) : m_codePage(codePage), m_byteOrder(byteOrder) {}
+    int exec(QDialog& dialog) override
+    {
+        auto* reopen = qobject_cast<ReopenDialog*>(&dialog);
+        if (reopen == nullptr)
+            return ScriptedDialogs::exec(dialog);
+        shown << dialog.windowTitle();
+        const int index = reopen->CodePageBox->findText(QString::number(m_codePage), Qt::MatchStartsWith);
+        if (index < 0)
+            return QDialog::Rejected;
+        reopen->CodePageBox->setCurrentIndex(index);
+        reopen->ByteOrderBox->setCurrentIndex(m_byteOrder);
+        return QDialog::Accepted;
+    }
+
+private:
+    int m_codePage;
+    int m_byteOrder;
+};
+
 } // namespace
 
 class TestOpeningStatus : public QObject {
@@ -79,7 +105,7 @@ private slots:
         QTest::newRow("mark") << QByteArray("\xEF\xBB\xBF" "41=A\r\n") << "Code page 65001, from the byte order mark";
         QTest::newRow("utf-8") << QByteArray("41=\xE3\x81\x82\r\n") << "Code page 65001, as UTF-8";
         QTest::newRow("detected") << QByteArray("0100=\x82\xA0\r\n0101=\x82\xA2\r\n0102=\x82\xA4\r\n")
-                                  << "Code page 932, detected from the text";
+                                  << "Code page 932, detected from the text; big-endian, the Code Format option";
         QTest::newRow("default") << QByteArray("41=A\r\n") << "Code page 1251, the default";
     }
 
@@ -98,25 +124,81 @@ private slots:
         QVERIFY(!window.findChild<QLabel*>(QStringLiteral("CodePageFoundLabel"))->isVisible());
     }
 
-    void littleEndianTableIsReopenedWithOneClick()
+    // Each table in the order its file shows: the option is only for files that show none, and a
+    // table reopened the other way leaves the option and the next table alone.
+    void littleEndianTableOpensSoAndLeavesTheNextAlone()
     {
         Session s;
         const QString table = s.write(QStringLiteral("le.tbl"), littleEndianTable());
+        const QString small = s.write(QStringLiteral("small.tbl"), "0100=\x82\xA0\r\n0101=\x82\xA2\r\n0102=\x82\xA4\r\n");
         TMainForm& window = s.start();
         QVERIFY(window.files().OpenTable(table, false));
-        QCOMPARE(window.table().tabCount(), 256);
         QVERIFY(!window.files().LittleEndian1->isChecked());
-        QPushButton* reopen = reopenButton(window);
-        QVERIFY(reopen->isVisible());
-        QCOMPARE(reopen->text(), QStringLiteral("Reopen as Little-endian"));
-        QCOMPARE(reopen->toolTip(), QStringLiteral("The codes fill 256 blocks; read little-endian, they would fill 7."));
-
-        QTest::mouseClick(reopen, Qt::LeftButton);
-        QVERIFY(window.files().LittleEndian1->isChecked());
         QCOMPARE(window.table().tabCount(), 7);
         QCOMPARE(window.tabs().TabControl->caption(0), QStringLiteral("**81"));
-        QVERIFY(!reopen->isVisible());
+        QVERIFY(foundText(window).endsWith(QStringLiteral("; little-endian, from the blocks its codes fill")));
+        QPushButton* reopen = reopenButton(window);
+        QVERIFY(reopen->isVisible());
+        QCOMPARE(reopen->text(), QStringLiteral("Reopen as Big-endian"));
+        QCOMPARE(reopen->toolTip(), QStringLiteral("The codes fill 7 blocks; read big-endian, they would fill 256."));
+
+        // The block count can be fooled: one click reads it the other way, this table only.
+        QTest::mouseClick(reopen, Qt::LeftButton);
+        QCOMPARE(window.table().tabCount(), 256);
+        QVERIFY(foundText(window).endsWith(QStringLiteral("; big-endian, as chosen")));
+        QCOMPARE(reopen->text(), QStringLiteral("Reopen as Little-endian"));
+        QVERIFY(!window.files().LittleEndian1->isChecked());
         QVERIFY(s.dialogs->shown.isEmpty());
+
+        QVERIFY(window.files().OpenTable(small, false));
+        QCOMPARE(window.tabs().TabControl->caption(0), QStringLiteral("01**"));
+        QVERIFY(!reopen->isVisible());
+        // The choice is kept for that file.
+        QVERIFY(window.files().OpenTable(table, false));
+        QCOMPARE(window.table().tabCount(), 256);
+
+        // The option reads the files that show no order, and leaves the open table as it was read.
+        window.files().LittleEndian1->trigger();
+        QCOMPARE(window.table().tabCount(), 256);
+        QCOMPARE(window.table().options.littleEndian, false);
+        QVERIFY(window.files().OpenTable(small, false));
+        QCOMPARE(window.tabs().TabControl->caption(0), QStringLiteral("**00"));
+        QVERIFY(foundText(window).endsWith(QStringLiteral("; little-endian, the Code Format option")));
+    }
+
+    // One step: the question about the changes, the choice, the table read so, and the file read so
+    // again in the next run.
+    void reopenWithCodePageInOneStepAndRemembered()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("t.tbl")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("41=\xE9\r\n8140=\xC4\r\n");   // é and Ä in 1252; й and Д in 1251
+        file.close();
+        {
+            auto dialogs = std::make_unique<ChooseReading>(1252, 2);
+            ChooseReading& chooser = *dialogs;
+            auto window = testing::showWindow(dir, std::move(dialogs));
+            QVERIFY(window->files().OpenTable(file.fileName(), false));
+            QCOMPARE(std::u16string(window->table().grid(0).cell(0x41)), std::u16string(u"\u0439"));
+            EditCell(window->document(), 0, 0x42, u"B");
+            chooser.clicks = {QStringLiteral("Yes")};
+            QVERIFY(window->files().ReopenWithItem->isEnabled());
+            window->files().ReopenWithItem->trigger();
+            QCOMPARE(chooser.shown, QStringList({QStringLiteral("Confirmation: You will lose your changes, continue?"),
+                                                 QStringLiteral("Reopen With Code Page")}));
+            QCOMPARE(std::u16string(window->table().grid(0).cell(0x41)), std::u16string(u"\u00E9"));
+            QCOMPARE(window->table().tabCaption(1), std::u16string(u"**40"));
+            QCOMPARE(std::u16string(window->table().grid(1).cell(0x81)), std::u16string(u"\u00C4"));
+            QVERIFY(!window->document().modified());
+            QCOMPARE(foundText(*window), QStringLiteral("Code page 1252, as selected; little-endian, as chosen"));
+            QVERIFY(window->close());
+        }
+        QVERIFY(readFile(dir.filePath(QStringLiteral("config.ini"))).contains("\nCodePage1=1252\nByteOrder1=little\n"));
+        auto window = testing::showWindow(dir, std::make_unique<tabrix::testing::SilentDialogs>());
+        QVERIFY(window->files().OpenTable(file.fileName(), false));
+        QCOMPARE(std::u16string(window->table().grid(0).cell(0x41)), std::u16string(u"\u00E9"));
+        QCOMPARE(window->table().tabCaption(1), std::u16string(u"**40"));
     }
 
     void defaultCodePageIsChosenAndKept()

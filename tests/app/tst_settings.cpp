@@ -128,6 +128,11 @@ void TestSettings::writtenFileReadsBack()
     s.ctrlKeys = ClipboardForm::WithPositions;
     s.HideLeftPanel = true;
     s.DefaultCodePage = 866;
+    rememberTableReading(s.tableReadings, {"/tables/a.tbl", 1252, std::nullopt});
+    rememberTableReading(s.tableReadings, {"/tables/b.tbl", 932, true});
+    rememberTableReading(s.tableReadings, {"/tables/a.tbl", 1250, false});   // replaces the first, now newest
+    QCOMPARE(s.tableReadings.size(), std::size_t(2));
+    QCOMPARE(s.tableReadings.front().codePage, std::uint16_t(1250));
     QVERIFY(writeSettingsFile(file, s));
     Settings read;
     QVERIFY(readSettingsFile(file, read));

@@ -104,14 +104,14 @@ TEST_P(CliCommandHelpTest, ListsEachOptionOnOneLine)
 INSTANTIATE_TEST_SUITE_P(
     Commands, CliCommandHelpTest,
     ::testing::Values(
-        CommandCase{"dump --help", "dump [--little-endian] [--codepage N] [--dialect NAME|auto] FILE",
-                    {"--little-endian", "--codepage N", "--dialect NAME|auto"}},
+        CommandCase{"dump --help", "dump [--little-endian|--big-endian] [--codepage N] [--dialect NAME|auto] FILE",
+                    {"--little-endian", "--big-endian", "--codepage N", "--dialect NAME|auto"}},
         // Help wins over arguments that would otherwise be wrong.
         CommandCase{"codepages --acp nonsense -h", "codepages [--acp N] [--oemcp N]", {"--acp N", "--oemcp N"}},
         CommandCase{"convert in.tbl --help",
-                    "convert [--little-endian] [--from-codepage N] [--dialect NAME|auto] --codepage N "
+                    "convert [--little-endian|--big-endian] [--from-codepage N] [--dialect NAME|auto] --codepage N "
                     "[--to-dialect NAME] [--write-codepage always|lexmora|never] [--layout keep|rewrite] [--force] IN OUT",
-                    {"--little-endian", "--from-codepage N", "--codepage N", "--write-codepage always|lexmora|never",
+                    {"--little-endian", "--big-endian", "--from-codepage N", "--codepage N", "--write-codepage always|lexmora|never",
                      "--dialect NAME|auto", "--to-dialect NAME", "--layout keep|rewrite", "--force"}}),
     [](const auto& info) { return std::string(info.param.arguments).substr(0, std::string(info.param.arguments).find(' ')); });
 

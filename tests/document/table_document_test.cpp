@@ -309,6 +309,39 @@ TEST_F(TableDocumentTest, NoticesAnotherProgramsWriteUntilItReadsOrWritesTheFile
     EXPECT_FALSE(document.changedOnDisk());   // Save writes it anew
 }
 
+// A save that loses characters leaves the grid as the file: what was written in their place (the
+// best fit taken, else "?") is one step, which Undo takes back.
+TEST_F(TableDocumentTest, ASaveThatLosesCharactersShowsWhatItWrote)
+{
+    const fs::path file = write("t.tbl", "cp932\r\n8140=\x81\x40\r\n");
+    TableDocument document;
+    ASSERT_TRUE(document.open(file, {}));
+    EditCell(document, 0, 0x41, u"\u301C\u20AC\u301C");   // WAVE DASH, the euro sign, WAVE DASH
+    EditCell(document, 0, 0x42, u"x\u20AC");
+    TLCA asked;
+    const auto turnDownTheSecondWaveDash = [&](TLCA& lost, bool) {
+        asked = lost;
+        lost[2].takeBestFit = false;
+        return ModalResult::Yes;
+    };
+    ASSERT_EQ(document.save(file, 932, false, turnDownTheSecondWaveDash), SaveOutcome::Saved);
+    ASSERT_EQ(asked.size(), 4U);
+    EXPECT_EQ(asked[0].bestFit, u'\uFF5E');
+    EXPECT_EQ(asked[1].bestFit, 0);
+    EXPECT_EQ(std::u16string(document.table().grid(0).cell(0x41)), u"\uFF5E??");
+    EXPECT_EQ(std::u16string(document.table().grid(0).cell(0x42)), u"x?");
+    EXPECT_FALSE(document.modified());
+    EXPECT_EQ(read(file), "cp932\r\n8140=\x81\x40\r\n8141=\x81\x60??\r\n8142=x?\r\n");
+    TableDocument again;
+    ASSERT_TRUE(again.open(file, {}));
+    EXPECT_EQ(again.table().grid(0).cell(0x41), document.table().grid(0).cell(0x41));
+
+    // The characters typed come back with Undo, and the table is modified again.
+    document.undo();
+    EXPECT_EQ(std::u16string(document.table().grid(0).cell(0x41)), u"\u301C\u20AC\u301C");
+    EXPECT_TRUE(document.modified());
+}
+
 TEST_F(TableDocumentTest, SaveDecidesTheMarkAndTheNameByItsOutcome)
 {
     const struct {
@@ -326,7 +359,7 @@ TEST_F(TableDocumentTest, SaveDecidesTheMarkAndTheNameByItsOutcome)
         EditCell(document, 0, 0x42, u"\u0416");
         const fs::path target = dir / "out.tbl";
         fs::remove(target);
-        EXPECT_EQ(document.save(target, 1252, false, [&](const TLCA&, bool) { return c.answer; }), c.outcome);
+        EXPECT_EQ(document.save(target, 1252, false, [&](TLCA&, bool) { return c.answer; }), c.outcome);
         const bool saved = c.outcome == SaveOutcome::Saved;
         EXPECT_EQ(document.modified(), !saved);
         EXPECT_EQ(fs::exists(target), saved);

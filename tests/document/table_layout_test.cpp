@@ -120,8 +120,15 @@ TEST_F(Layout, EditsChangeOnlyTheirLines)
          },
          "41=A\n41=dup\n41=two\n0A\n# note\nends\n00\nFF\n"},
         {"AnEmptyEntryFilledLaterIsKeptAsItStands", "45=\n45=E\n", [](TableDocument&) {}, "45=\n45=E\n"},
-        {"TheIdentifierLineStaysWhileDetectionNeedsIt", "cp932\r\n8140=\x81\x40\r\n",
+        // Detection finds 932 without it, and there are no Lexmora codes: the line stays all the same.
+        {"TheFilesIdentifierLineStays", "cp932\r\n8140=\x81\x40\r\n",
          [](TableDocument& d) { EditCell(d, 0, 0x41, u"\u3001"); }, "cp932\r\n8140=\x81\x40\r\n8141=\x81\x41\r\n"},
+        {"TheFilesIdentifierLineStaysWhenTheLexmoraCodesGo", "cp1251\n41=A\n0A\nends\n",
+         [](TableDocument& d) {
+             d.setCurrentTab(tabOf(d, u"Lexmora Codes"));
+             ASSERT_TRUE(d.deleteActive().changed);
+         },
+         "cp1251\n41=A\n"},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,7 +158,7 @@ TEST_F(Layout, CharactersOfKeptLinesThatTheCodePageCannotHoldAreAskedAbout)
     open(document, "cp932\r\n# \x82\xA0\r\n41=A\r\n");   // a comment holding あ
     TLCA asked;
     const auto answer = [&](ModalResult result) {
-        return [&asked, result](const TLCA& lost, bool) {
+        return [&asked, result](TLCA& lost, bool) {
             asked = lost;
             return result;
         };
@@ -282,9 +289,15 @@ TEST_F(Layout, AFileInTheRewritingFormStaysInItThroughAnyEdits)
                 continue;   // read back otherwise (a block that holds no cell): no file of that form
             ASSERT_EQ(document.fileBytes(codePage), file);
             ++checked;
+            // The file's own identifier line stays while the code page does, whatever the table
+            // needs: the rewriting writer leaves it out once the Lexmora codes are gone.
+            const std::string ownHead = file.starts_with("cp") ? file.substr(0, file.find('\n') + 1) : std::string();
             for (int i = 0; i < 10; ++i) {
                 random.edit(document);
-                ASSERT_EQ(document.fileBytes(codePage), TableFileBytes(document.table(), codePage)) << "edit " << i;
+                std::string expected = TableFileBytes(document.table(), codePage);
+                if (!ownHead.empty() && !expected.starts_with("cp"))
+                    expected.insert(0, ownHead);
+                ASSERT_EQ(document.fileBytes(codePage), expected) << "edit " << i;
             }
         }
     }

@@ -144,7 +144,7 @@ TEST(FindLostCharacters, ListsEveryUnwritableCharacterWhereItStands)
               (TLCA{{u"**", u"41", u"\u0416"}, {u"81**", u"40", u"\u0416"}, {u"81**", u"41", u"\u0416"},
                     {u"81**", u"41", u"\u0416"}, {u"81**", u"43", u"\U0001F600"}}));
     EXPECT_EQ(FindLostCharacters(table, 1251),
-              (TLCA{{u"81**", u"42", u"\u00E9"}, {u"81**", u"43", u"\U0001F600"}}));
+              (TLCA{{u"81**", u"42", u"\u00E9", u'e'}, {u"81**", u"43", u"\U0001F600"}}));
     for (std::uint16_t unicode : {1200, 1201, 65000, 65001})
         EXPECT_TRUE(FindLostCharacters(table, unicode).empty());
     // GB18030 holds every character, those outside the BMP included.
@@ -156,7 +156,7 @@ TEST(FindLostCharacters, ListsTheExtraListByItsLinesCodes)
     // The later entries of a code go to the Extra List, which is written too.
     TableModel table;
     load(table, {u"41=A", u"41=\u00E9", u"8140=B", u"8140=x\u0416", u"8140=C"});
-    EXPECT_EQ(FindLostCharacters(table, 1251), (TLCA{{u"Extra List", u"41", u"\u00E9"}}));
+    EXPECT_EQ(FindLostCharacters(table, 1251), (TLCA{{u"Extra List", u"41", u"\u00E9", u'e'}}));
     EXPECT_EQ(FindLostCharacters(table, 1252), (TLCA{{u"Extra List", u"8140", u"\u0416"}}));
     EXPECT_TRUE(FindLostCharacters(table, 65001).empty());
 }
@@ -187,7 +187,7 @@ protected:
     // Answers the lost-characters question and remembers how it was asked.
     ConfirmLostCharacters answer(ModalResult result)
     {
-        return [this, result](const TLCA& lost, bool closing) {
+        return [this, result](TLCA& lost, bool closing) {
             asked = lost.size();
             askedClosing = closing;
             return result;

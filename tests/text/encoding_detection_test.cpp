@@ -51,6 +51,11 @@ const std::u16string kHangul =
     u"한국어말글이름사람시간하늘바다";
 const std::u16string kCyrillic = range(u'\u0410', u'\u044F') + u"Ёё";
 const std::u16string kCyrillicLower = range(u'\u0430', u'\u044F');
+const std::u16string kUkrainian = u"АБВГҐДЕЄЖЗИІЇЙКЛМНОПРСТУФХЦЧШЩЬЮЯабвгґдеєжзиіїйклмнопрстуфхцчшщьюя";
+const std::u16string kBulgarian = u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЬЮЯабвгдежзийклмнопрстуфхцчшщъьюя";
+// The accented letters a Portuguese or French translation adds, in the code page's order: read as
+// 1251 they are Cyrillic letters in alphabetical order too, but without Е, Д, Р.
+const std::u16string kLatinAccents = u"ÀÁÂÃÇÈÉÊËÌÍÎÏÑÒÓÔÕÙÚÛàáâãçèéêëìíîïñòóôõùúûü";
 
 enum class Codes {
     OneByte,   // 80, 81, ... as a game's font puts its letters
@@ -151,6 +156,22 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Russian1251TwoLines", "CP1251.TXT", 1251, u"Жж", Codes::OneByte, "\n", 0, 1251, Default},
         Case{"Russian866", "CP866.TXT", 866, kCyrillic, Codes::OneByte, "\r\n", 26, 866, Detected},
         Case{"Russian866Lower", "CP866.TXT", 866, kCyrillicLower, Codes::OneByte, "\n", 0, 866, Detected},
+        Case{"Ukrainian1251", "CP1251.TXT", 1251, kUkrainian, Codes::OneByte, "\r\n", 26, 1251, Default},
+        Case{"Bulgarian1251", "CP1251.TXT", 1251, kBulgarian, Codes::OneByte, "\n", 26, 1251, Default},
+        // The few accented letters of a Western table are, byte for byte, scattered Cyrillic letters.
+        Case{"German1252", "CP1252.TXT", 1252, u"ÄÖÜäöüß", Codes::OneByte, "\r\n", 26, 1252, Detected},
+        Case{"GermanCapitals1252", "CP1252.TXT", 1252, u"ÄÖÜ", Codes::OneByte, "\r\n", 26, 1252, Detected},
+        Case{"Spanish1252", "CP1252.TXT", 1252, u"¡¿ÁÉÍÑÓÚáéíñóúü", Codes::OneByte, "\r\n", 26, 1252, Detected},
+        Case{"French1252", "CP1252.TXT", 1252, u"àâçéèêëîïôùû", Codes::OneByte, "\n", 0, 1252, Detected},
+        Case{"LatinAccents1252", "CP1252.TXT", 1252, kLatinAccents, Codes::OneByte, "\r\n", 26, 1252, Detected},
+        Case{"Polish1250", "CP1250.TXT", 1250, u"ĄĆĘŁŃÓŚŹŻąćęłńóśźż", Codes::OneByte, "\r\n", 26, 1250, Detected},
+        Case{"Czech1250", "CP1250.TXT", 1250, u"áčďéěíňóřšťúůýž", Codes::OneByte, "\r\n", 26, 1250, Detected},
+        Case{"Lithuanian1257", "CP1257.TXT", 1257, u"ĄČĘĖĮŠŲŪŽąčęėįšųūž", Codes::OneByte, "\r\n", 26, 1257, Detected},
+        Case{"Latvian1257", "CP1257.TXT", 1257, u"āčēģīķļņšūž", Codes::OneByte, "\n", 0, 1257, Detected},
+        // Read as 1252, a whole Russian alphabet is every accented Latin-1 letter: it stays Russian.
+        Case{"RussianLower1251", "CP1251.TXT", 1251, kCyrillicLower, Codes::OneByte, "\r\n", 26, 1251, Default},
+        // A character at its own code is evidence enough, even twice.
+        Case{"ShiftJisTwoOwnCodes", "CP932.TXT", 932, u"あい", Codes::Own, "\r\n", 0, 932, Detected},
         Case{"AsciiOnly", "", 1251, u"", Codes::OneByte, "\r\n", 26, 1251, Default},
         Case{"AsciiTwoLines", "", 1251, u"", Codes::OneByte, "\n", 2, 1251, Default}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
@@ -188,6 +209,26 @@ TEST(Detection, RussianPairsStayInTheDefault)
     for (std::size_t i = 0; i < first.size(); ++i)
         bytes += hex(std::string(1, static_cast<char>(0x80 + i))) + "=" + cp1251.at(first[i]) + cp1251.at(second[i]) + "\r\n";
     EXPECT_EQ(findCodePage(bytes, englishCandidates(1251), 1251).codePage, 1251);
+}
+
+// Words tell a Western table too: "Botão" read as 1251 mixes Latin and Cyrillic letters in one word.
+// The letters stand after a long run of ASCII lines, as a table's control codes come first.
+TEST(Detection, WesternWordsAfterManyAsciiLines)
+{
+    std::string bytes;
+    for (int i = 0; i < 1200; ++i)
+        bytes += hex(std::string{'\x07', static_cast<char>(i % 256)}) + "=<VAR07 " + std::to_string(i) + ">\r\n";
+    const std::map<char16_t, std::string> cp1252 = publishedTable("CP1252.TXT");
+    for (const char16_t* word : {u"[Botão Triângulo]", u"[Botão Círculo]", u"<ÁREA>", u"[Fonte Ítalico]"}) {
+        bytes += "0B30=";
+        for (const char16_t* c = word; *c != 0; ++c)
+            bytes += *c < 0x80 ? std::string(1, static_cast<char>(*c)) : cp1252.at(*c);
+        bytes += "\r\n";
+    }
+    for (std::size_t i = 0; i < kLatinAccents.size(); ++i)
+        bytes += hex(std::string(1, static_cast<char>(0xA3 + i))) + "=" + cp1252.at(kLatinAccents[i]) + "\r\n";
+    ASSERT_GT(bytes.find("0B30"), kDetectionSampleBytes);
+    EXPECT_EQ(findCodePage(bytes, englishCandidates(1251), 1251).codePage, 1252);
 }
 
 TEST(Detection, MarkIdentifierAndUtf8ComeFirst)
