@@ -264,7 +264,8 @@ std::string formatSettings(const Settings& s)
         out << "\n[" << kTableReadingsSection << "]\n";
         int n = 0;
         for (const TableReading& reading : s.tableReadings) {
-            out << "File" << ++n << '=' << reading.file << '\n' << "CodePage" << n << '=' << reading.codePage << '\n';
+            ++n;
+            out << "File" << n << '=' << reading.file << '\n' << "CodePage" << n << '=' << reading.codePage << '\n';
             if (reading.littleEndian)
                 out << "ByteOrder" << n << '=' << (*reading.littleEndian ? "little" : "big") << '\n';
         }
