@@ -38,11 +38,11 @@ std::u16string numbered(char16_t kind, int n)
     return text + u"]";
 }
 
-tabrix::TableSet specialSet(std::string_view spec)
+tabrix::TableSet specialSet(std::string_view definition)
 {
     using namespace tabrix;
     TableSet set;
-    const int tables = spec.empty() ? 1 : 1 + static_cast<unsigned char>(spec[0]) % 3;
+    const int tables = definition.empty() ? 1 : 1 + static_cast<unsigned char>(definition[0]) % 3;
     for (int t = 0; t < tables; ++t) {
         TableCodes& codes = set.tables.emplace_back();
         codes.dollarEscapes = true;
@@ -53,11 +53,11 @@ tabrix::TableSet specialSet(std::string_view spec)
     bool emptyEnd = false;
     bool emptyBreak = false;
     int n = 0;
-    for (std::size_t at = 1; at + 4 <= spec.size() && n < 1000; at += 4, ++n) {
-        const auto table = static_cast<std::size_t>(static_cast<unsigned char>(spec[at]) % tables);
-        const auto byte = static_cast<unsigned char>(spec[at + 1]);
-        const auto kind = static_cast<unsigned char>(spec[at + 2]) % 8;
-        const auto argument = static_cast<unsigned char>(spec[at + 3]);
+    for (std::size_t at = 1; at + 4 <= definition.size() && n < 1000; at += 4, ++n) {
+        const auto table = static_cast<std::size_t>(static_cast<unsigned char>(definition[at]) % tables);
+        const auto byte = static_cast<unsigned char>(definition[at + 1]);
+        const auto kind = static_cast<unsigned char>(definition[at + 2]) % 8;
+        const auto argument = static_cast<unsigned char>(definition[at + 3]);
         if (!used[table].insert(byte).second)
             continue;
         TableCodes& codes = set.tables[table];

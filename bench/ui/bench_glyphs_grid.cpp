@@ -35,12 +35,12 @@ void BM_DrawCellsWithGlyphs(benchmark::State& state)
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(256 * size * 16 / 4));
         for (auto& b : bytes)
             b = static_cast<std::uint8_t>(random());
-        sheet.emplace(GlyphSetSpec{"", 0, TileFormat::Bpp2Planar, size, 16, TileOrder::Rows, 0, 256, {}}, bytes);
+        sheet.emplace(GlyphSetDefinition{"", 0, TileFormat::Bpp2Planar, size, 16, TileOrder::Rows, 0, 256, {}}, bytes);
         for (int g = 0; g < sheet->count(); ++g)
             images.push_back(glyphImage(*sheet, g));
         // As the window looks it up: the cell's code from the block's caption, then its glyph.
         grid.setGlyphSource([&](int cell) {
-            const std::optional<int> glyph = sheet->spec().glyphOf(static_cast<std::uint32_t>(cell));
+            const std::optional<int> glyph = sheet->definition().glyphOf(static_cast<std::uint32_t>(cell));
             return glyph ? images[static_cast<std::size_t>(*glyph)] : QImage();
         });
     }

@@ -66,19 +66,19 @@ QImage GlyphsController::glyphOfCell(int cell) const
     const uint value = QString::fromStdU16String(code).toUInt(&ok, 16);
     if (!ok)
         return {};
-    const std::optional<int> glyph = m_sheet->spec().glyphOf(value);
+    const std::optional<int> glyph = m_sheet->definition().glyphOf(value);
     if (!glyph || *glyph >= static_cast<int>(m_images.size()))
         return {};
     return m_images[static_cast<std::size_t>(*glyph)];
 }
 
-void GlyphsController::showGlyphSet(const std::optional<GlyphSetSpec>& spec)
+void GlyphsController::showGlyphSet(const std::optional<GlyphSetDefinition>& definition)
 {
     m_sheet.reset();
     m_images.clear();
-    if (spec) {
+    if (definition) {
         std::string error;
-        m_sheet = loadGlyphs(*spec, error);
+        m_sheet = loadGlyphs(*definition, error);
         if (!m_sheet)
             m_messages.note(QString::fromStdString(error), 8000);
     }
@@ -138,7 +138,7 @@ void GlyphsController::remember() const
     QFile out(file);
     if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         const QString table = QFileInfo(QString::fromStdU16String(m_tableFile)).absoluteFilePath();
-        out.write("table=" + table.toUtf8() + "\n" + QByteArray::fromStdString(glyphSetToText(m_sheet->spec())));
+        out.write("table=" + table.toUtf8() + "\n" + QByteArray::fromStdString(glyphSetToText(m_sheet->definition())));
     }
 }
 
@@ -146,11 +146,11 @@ void GlyphsController::recall()
 {
     const QString file = memoryFile();
     QFile in(file);
-    std::optional<GlyphSetSpec> spec;
+    std::optional<GlyphSetDefinition> definition;
     if (!file.isEmpty() && in.open(QIODevice::ReadOnly))
-        spec = glyphSetFromText(in.readAll().toStdString());
-    if (spec || m_sheet)
-        showGlyphSet(spec);
+        definition = glyphSetFromText(in.readAll().toStdString());
+    if (definition || m_sheet)
+        showGlyphSet(definition);
 }
 
 void GlyphsController::documentChanged()
@@ -168,12 +168,12 @@ void GlyphsController::documentChanged()
 
 void GlyphsController::ShowGlyphsClick()
 {
-    GlyphSetDialog dialog(m_sheet ? std::optional(m_sheet->spec()) : std::nullopt, [this] {
+    GlyphSetDialog dialog(m_sheet ? std::optional(m_sheet->definition()) : std::nullopt, [this] {
         return m_messages.dialogs().openFileName(m_messages.window(), QString(), QStringLiteral("All files (*)"));
     }, m_messages.window());
     if (m_messages.dialogs().exec(dialog) != QDialog::Accepted)
         return;
-    showGlyphSet(dialog.hideChosen() ? std::nullopt : std::optional(dialog.spec()));
+    showGlyphSet(dialog.hideChosen() ? std::nullopt : std::optional(dialog.definition()));
     remember();
 }
 

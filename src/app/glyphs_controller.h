@@ -40,7 +40,7 @@ public:
     [[nodiscard]] int extraCellWidth() const;
     [[nodiscard]] const std::optional<GlyphSheet>& sheet() const { return m_sheet; }
     // Shows the set in the grid and remembers it for the table; nothing shows none.
-    void showGlyphSet(const std::optional<GlyphSetSpec>& spec);
+    void showGlyphSet(const std::optional<GlyphSetDefinition>& definition);
     // The file the table's set is remembered in.
     [[nodiscard]] QString memoryFile() const;
 

@@ -8,33 +8,33 @@ namespace tabrix::cli {
 
 void declareGlyphOptions(CommandLine& line, GlyphOptions& options, bool firstCodeRequired)
 {
-    GlyphSetSpec& spec = options.spec;
+    GlyphSetDefinition& definition = options.definition;
     line.option("--data", "FILE", "the game data holding the font", [&](const std::string& value) {
-        spec.dataFile = value;
+        definition.dataFile = value;
         options.haveData = true;
     });
     line.option("--offset", "N", "where the first glyph begins (decimal, or hexadecimal after 0x)",
                 [&](const std::string& value) {
-                    spec.offset = byteOffset("--offset", value);
+                    definition.offset = byteOffset("--offset", value);
                     options.haveOffset = true;
                 });
     line.option("--format", "NAME", "how the tiles are stored: " + tileFormatNames(), [&](const std::string& value) {
         const auto format = tileFormatByName(value);
         if (!format)
             throw ArgumentError{"unknown format '" + value + "'; the formats are " + tileFormatNames()};
-        spec.format = *format;
+        definition.format = *format;
         options.haveFormat = true;
     });
     line.option("--size", "WxH", "a glyph's size in pixels, whole 8x8 tiles (8x8, 8x16, 16x16)",
                 [&](const std::string& value) {
-                    if (!parseGlyphSize(value, spec.width, spec.height))
+                    if (!parseGlyphSize(value, definition.width, definition.height))
                         throw ArgumentError{"--size takes a width and height in whole tiles, such as 8x16, not '" + value + "'"};
                     options.haveSize = true;
                 });
     line.option("--order", "rows|columns", "the order of a glyph's tiles (default rows)", [&](const std::string& value) {
         if (value != "rows" && value != "columns")
             throw ArgumentError{"--order takes rows or columns, not '" + value + "'"};
-        spec.order = value == "rows" ? TileOrder::Rows : TileOrder::Columns;
+        definition.order = value == "rows" ? TileOrder::Rows : TileOrder::Columns;
     });
     line.option("--first-code", "HEX",
                 firstCodeRequired ? "the code of the first glyph; the next glyphs have the next codes"
@@ -43,7 +43,7 @@ void declareGlyphOptions(CommandLine& line, GlyphOptions& options, bool firstCod
                     const auto codes = parseCodeList(value);
                     if (!codes || codes->size() != 1)
                         throw ArgumentError{"--first-code takes a code in hexadecimal, such as 80, not '" + value + "'"};
-                    spec.firstCode = codes->front();
+                    definition.firstCode = codes->front();
                     options.haveFirst = true;
                 });
     line.option("--count", "N", "the number of glyphs (default 256)", [&](const std::string& value) {
@@ -51,14 +51,14 @@ void declareGlyphOptions(CommandLine& line, GlyphOptions& options, bool firstCod
         const auto end = std::from_chars(value.data(), value.data() + value.size(), count);
         if (end.ec != std::errc() || end.ptr != value.data() + value.size() || count < 1 || count > 65536)
             throw ArgumentError{"--count takes a number of glyphs from 1 to 65536, not '" + value + "'"};
-        spec.count = count;
+        definition.count = count;
     });
     line.option("--codes", "LIST", "the code of each glyph in turn, instead of --first-code (80-9F,A4,B0-B3)",
                 [&](const std::string& value) {
                     auto codes = parseCodeList(value);
                     if (!codes)
                         throw ArgumentError{"--codes takes codes and ranges in hexadecimal, such as 80-9F,A4, not '" + value + "'"};
-                    spec.codes = std::move(*codes);
+                    definition.codes = std::move(*codes);
                     options.haveFirst = true;
                 });
 }
@@ -73,7 +73,7 @@ std::optional<GlyphSheet> readGlyphs(const CommandLine& line, const GlyphOptions
         return std::nullopt;
     }
     std::string error;
-    auto sheet = loadGlyphs(options.spec, error);
+    auto sheet = loadGlyphs(options.definition, error);
     if (!sheet)
         status = line.fail(error);
     return sheet;

@@ -11,7 +11,7 @@ namespace tabrix::cli {
 class CommandLine;
 
 struct GlyphOptions {
-    GlyphSetSpec spec;
+    GlyphSetDefinition definition;
     bool haveData = false, haveOffset = false, haveFormat = false, haveSize = false, haveFirst = false;
 };
 

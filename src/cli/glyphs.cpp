@@ -37,8 +37,8 @@ int glyphs(const Args& args)
     const std::optional<GlyphSheet> sheet = readGlyphs(line, options, status, false);
     if (!sheet)
         return status;
-    if (sheet->count() < options.spec.glyphCount())
-        std::cerr << "tabrix-cli glyphs: the file ends after " << sheet->count() << " of " << options.spec.glyphCount()
+    if (sheet->count() < options.definition.glyphCount())
+        std::cerr << "tabrix-cli glyphs: the file ends after " << sheet->count() << " of " << options.definition.glyphCount()
                   << " glyphs; drawing those\n";
     std::string error;
     if (!writePng(*png, drawGlyphSheet(*sheet, scale), error))

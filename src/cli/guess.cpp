@@ -34,7 +34,7 @@ std::string charUtf8(char32_t c)
 }
 
 // "80=A,81=B": codes the translator has confirmed.
-bool parseConfirmed(const std::string& text, const GlyphSetSpec& spec, std::vector<ConfirmedGlyph>& out,
+bool parseConfirmed(const std::string& text, const GlyphSetDefinition& definition, std::vector<ConfirmedGlyph>& out,
                     std::string& error)
 {
     std::size_t start = 0;
@@ -54,7 +54,7 @@ bool parseConfirmed(const std::string& text, const GlyphSetSpec& spec, std::vect
             error = "--confirm takes CODE=CHARACTER pairs such as 80=A,81=B, not '" + piece + "'";
             return false;
         }
-        const std::optional<int> glyph = spec.glyphOf(code->front());
+        const std::optional<int> glyph = definition.glyphOf(code->front());
         if (!glyph) {
             error = "--confirm names code " + codeText(code->front()) + ", which no glyph has";
             return false;
@@ -131,7 +131,7 @@ int guess(const Args& args)
     if (characters.empty())
         return line.fail("no characters to compare with");
     std::vector<ConfirmedGlyph> confirmed;
-    if (confirmText && !parseConfirmed(*confirmText, options.spec, confirmed, error))
+    if (confirmText && !parseConfirmed(*confirmText, options.definition, confirmed, error))
         return line.fail(error);
 
     MatchOptions matchOptions;

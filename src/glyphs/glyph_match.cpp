@@ -596,7 +596,7 @@ std::vector<GlyphGuess> GlyphMatcher::guess(const std::vector<ConfirmedGlyph>& c
     for (int g = 0; g < glyphCount; ++g) {
         GlyphGuess& guess = guesses[static_cast<std::size_t>(g)];
         guess.glyph = g;
-        guess.code = s.sheet->spec().codeOf(g);
+        guess.code = s.sheet->definition().codeOf(g);
         if (s.glyphs[static_cast<std::size_t>(g)].blank)
             continue;
         if (const auto it = confirmedOf.find(g); it != confirmedOf.end()) {

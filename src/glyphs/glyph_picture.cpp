@@ -25,10 +25,10 @@ constexpr int kGap = 4;
 
 int codeDigits(const GlyphSheet& sheet)
 {
-    const std::uint32_t last = sheet.count() ? sheet.spec().codeOf(sheet.count() - 1) : 0;
+    const std::uint32_t last = sheet.count() ? sheet.definition().codeOf(sheet.count() - 1) : 0;
     std::uint32_t most = last;
     for (int i = 0; i < sheet.count(); ++i)
-        most = std::max(most, sheet.spec().codeOf(i));
+        most = std::max(most, sheet.definition().codeOf(i));
     int digits = 2;
     while (digits < 8 && (most >> (4 * digits)) != 0)
         ++digits;
@@ -99,7 +99,7 @@ GrayPicture drawGlyphSheet(const GlyphSheet& sheet, int scale)
     for (int g = 0; g < sheet.count(); ++g) {
         int gx = 0, gy = 0;
         glyphPlace(sheet, scale, g, gx, gy);
-        const std::uint32_t code = sheet.spec().codeOf(g);
+        const std::uint32_t code = sheet.definition().codeOf(g);
         for (int d = 0; d < digits; ++d) {
             const auto& digit = kDigits[(code >> (4 * (digits - 1 - d))) & 0xF];
             for (int row = 0; row < 5; ++row) {

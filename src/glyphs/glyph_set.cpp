@@ -43,23 +43,23 @@ std::string hexText(std::uint64_t value)
 
 } // namespace
 
-std::size_t GlyphSetSpec::glyphBytes() const
+std::size_t GlyphSetDefinition::glyphBytes() const
 {
     const auto tiles = static_cast<std::size_t>((width / 8) * (height / 8));
     return tiles * static_cast<std::size_t>(tileFormatInfo(format).bytesPerTile);
 }
 
-int GlyphSetSpec::glyphCount() const
+int GlyphSetDefinition::glyphCount() const
 {
     return codes.empty() ? count : static_cast<int>(codes.size());
 }
 
-std::uint32_t GlyphSetSpec::codeOf(int glyph) const
+std::uint32_t GlyphSetDefinition::codeOf(int glyph) const
 {
     return codes.empty() ? firstCode + static_cast<std::uint32_t>(glyph) : codes[static_cast<std::size_t>(glyph)];
 }
 
-std::optional<int> GlyphSetSpec::glyphOf(std::uint32_t code) const
+std::optional<int> GlyphSetDefinition::glyphOf(std::uint32_t code) const
 {
     if (codes.empty()) {
         if (code < firstCode || code - firstCode >= static_cast<std::uint32_t>(std::max(count, 0)))
@@ -72,7 +72,7 @@ std::optional<int> GlyphSetSpec::glyphOf(std::uint32_t code) const
     return static_cast<int>(it - codes.begin());
 }
 
-GlyphSheet::GlyphSheet(GlyphSetSpec spec, std::span<const std::uint8_t> bytes) : m_spec(std::move(spec))
+GlyphSheet::GlyphSheet(GlyphSetDefinition definition, std::span<const std::uint8_t> bytes) : m_spec(std::move(definition))
 {
     const std::size_t glyphBytes = m_spec.glyphBytes();
     const int asked = std::max(m_spec.glyphCount(), 0);
@@ -126,29 +126,29 @@ bool GlyphSheet::blank(int index) const
     return std::all_of(pixels.begin(), pixels.end(), [&](std::uint8_t v) { return v == m_background; });
 }
 
-std::optional<GlyphSheet> loadGlyphs(const GlyphSetSpec& spec, std::string& error)
+std::optional<GlyphSheet> loadGlyphs(const GlyphSetDefinition& definition, std::string& error)
 {
-    std::ifstream in(spec.dataFile, std::ios::binary | std::ios::ate);
+    std::ifstream in(definition.dataFile, std::ios::binary | std::ios::ate);
     if (!in) {
-        error = "cannot read " + spec.dataFile;
+        error = "cannot read " + definition.dataFile;
         return std::nullopt;
     }
     const auto size = static_cast<std::uint64_t>(in.tellg());
-    if (spec.offset >= size) {
-        error = "offset 0x" + hexText(spec.offset) + " is past the end of " + spec.dataFile + " (" +
+    if (definition.offset >= size) {
+        error = "offset 0x" + hexText(definition.offset) + " is past the end of " + definition.dataFile + " (" +
                 std::to_string(size) + " bytes)";
         return std::nullopt;
     }
-    const std::uint64_t wanted = spec.glyphBytes() * static_cast<std::uint64_t>(std::max(spec.glyphCount(), 0));
-    const std::uint64_t length = std::min(wanted, size - spec.offset);
+    const std::uint64_t wanted = definition.glyphBytes() * static_cast<std::uint64_t>(std::max(definition.glyphCount(), 0));
+    const std::uint64_t length = std::min(wanted, size - definition.offset);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-    in.seekg(static_cast<std::streamoff>(spec.offset));
+    in.seekg(static_cast<std::streamoff>(definition.offset));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(length));
     if (!in) {
-        error = "cannot read " + spec.dataFile;
+        error = "cannot read " + definition.dataFile;
         return std::nullopt;
     }
-    return GlyphSheet(spec, bytes);
+    return GlyphSheet(definition, bytes);
 }
 
 bool parseGlyphSize(std::string_view text, int& width, int& height)
@@ -195,28 +195,28 @@ std::optional<std::vector<std::uint32_t>> parseCodeList(std::string_view text)
     return codes;
 }
 
-std::string glyphSetToText(const GlyphSetSpec& spec)
+std::string glyphSetToText(const GlyphSetDefinition& definition)
 {
     std::ostringstream out;
-    out << "data=" << spec.dataFile << '\n'
-        << "offset=" << hexText(spec.offset) << '\n'
-        << "format=" << tileFormatInfo(spec.format).name << '\n'
-        << "size=" << spec.width << 'x' << spec.height << '\n'
-        << "order=" << (spec.order == TileOrder::Rows ? "rows" : "columns") << '\n'
-        << "first=" << hexText(spec.firstCode) << '\n'
-        << "count=" << spec.count << '\n';
-    if (!spec.codes.empty()) {
+    out << "data=" << definition.dataFile << '\n'
+        << "offset=" << hexText(definition.offset) << '\n'
+        << "format=" << tileFormatInfo(definition.format).name << '\n'
+        << "size=" << definition.width << 'x' << definition.height << '\n'
+        << "order=" << (definition.order == TileOrder::Rows ? "rows" : "columns") << '\n'
+        << "first=" << hexText(definition.firstCode) << '\n'
+        << "count=" << definition.count << '\n';
+    if (!definition.codes.empty()) {
         out << "codes=";
-        for (std::size_t i = 0; i < spec.codes.size(); ++i)
-            out << (i ? "," : "") << hexText(spec.codes[i]);
+        for (std::size_t i = 0; i < definition.codes.size(); ++i)
+            out << (i ? "," : "") << hexText(definition.codes[i]);
         out << '\n';
     }
     return out.str();
 }
 
-std::optional<GlyphSetSpec> glyphSetFromText(std::string_view text)
+std::optional<GlyphSetDefinition> glyphSetFromText(std::string_view text)
 {
-    GlyphSetSpec spec;
+    GlyphSetDefinition definition;
     bool haveData = false;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -228,45 +228,45 @@ std::optional<GlyphSetSpec> glyphSetFromText(std::string_view text)
         const std::string_view key = line.substr(0, equals);
         const std::string_view value = line.substr(equals + 1);
         if (key == "data") {
-            spec.dataFile = std::string(value);
+            definition.dataFile = std::string(value);
             haveData = !value.empty();
         } else if (key == "offset") {
             const std::size_t hexDigits = value.size();
             std::uint64_t offset = 0;
             if (hexDigits == 0 || std::from_chars(value.data(), value.data() + hexDigits, offset, 16).ptr != value.data() + hexDigits)
                 return std::nullopt;
-            spec.offset = offset;
+            definition.offset = offset;
         } else if (key == "format") {
             const auto format = tileFormatByName(value);
             if (!format)
                 return std::nullopt;
-            spec.format = *format;
+            definition.format = *format;
         } else if (key == "size") {
-            if (!parseGlyphSize(value, spec.width, spec.height))
+            if (!parseGlyphSize(value, definition.width, definition.height))
                 return std::nullopt;
         } else if (key == "order") {
-            spec.order = value == "columns" ? TileOrder::Columns : TileOrder::Rows;
+            definition.order = value == "columns" ? TileOrder::Columns : TileOrder::Rows;
         } else if (key == "first") {
             const auto first = parseHexNumber(value);
             if (!first)
                 return std::nullopt;
-            spec.firstCode = *first;
+            definition.firstCode = *first;
         } else if (key == "count") {
             int count = 0;
             if (std::from_chars(value.data(), value.data() + value.size(), count).ptr != value.data() + value.size() ||
                 count < 1 || count > 65536)
                 return std::nullopt;
-            spec.count = count;
+            definition.count = count;
         } else if (key == "codes") {
             auto codes = parseCodeList(value);
             if (!codes)
                 return std::nullopt;
-            spec.codes = std::move(*codes);
+            definition.codes = std::move(*codes);
         }
     }
     if (!haveData)
         return std::nullopt;
-    return spec;
+    return definition;
 }
 
 } // namespace tabrix

@@ -17,7 +17,7 @@ enum class TileOrder {
     Columns,   // top left, bottom left, top right, bottom right
 };
 
-struct GlyphSetSpec {
+struct GlyphSetDefinition {
     std::string dataFile;
     std::uint64_t offset = 0;
     TileFormat format = TileFormat::Bpp1;
@@ -33,16 +33,16 @@ struct GlyphSetSpec {
     [[nodiscard]] int glyphCount() const;
     [[nodiscard]] std::uint32_t codeOf(int glyph) const;
     [[nodiscard]] std::optional<int> glyphOf(std::uint32_t code) const;
-    bool operator==(const GlyphSetSpec&) const = default;
+    bool operator==(const GlyphSetDefinition&) const = default;
 };
 
 // The glyphs as palette indices, glyph after glyph, each row after row.
 class GlyphSheet {
 public:
     GlyphSheet() = default;
-    GlyphSheet(GlyphSetSpec spec, std::span<const std::uint8_t> bytes);
+    GlyphSheet(GlyphSetDefinition definition, std::span<const std::uint8_t> bytes);
 
-    [[nodiscard]] const GlyphSetSpec& spec() const { return m_spec; }
+    [[nodiscard]] const GlyphSetDefinition& definition() const { return m_spec; }
     [[nodiscard]] int width() const { return m_spec.width; }
     [[nodiscard]] int height() const { return m_spec.height; }
     // Glyphs that have at least their first byte in the data (the last may be cut short).
@@ -56,7 +56,7 @@ public:
     [[nodiscard]] bool blank(int index) const;
 
 private:
-    GlyphSetSpec m_spec;
+    GlyphSetDefinition m_spec;
     std::vector<std::uint8_t> m_pixels;
     int m_count = 0;
     std::uint8_t m_background = 0;
@@ -65,7 +65,7 @@ private:
 
 // Reads the glyphs from the data file. Nothing, with `error`, when the file cannot be read or the
 // offset lies at or past its end; a file shorter than the glyphs asked for gives those it has.
-[[nodiscard]] std::optional<GlyphSheet> loadGlyphs(const GlyphSetSpec& spec, std::string& error);
+[[nodiscard]] std::optional<GlyphSheet> loadGlyphs(const GlyphSetDefinition& definition, std::string& error);
 
 // "8x16": a width and height of 8 to 64 pixels in whole tiles.
 [[nodiscard]] bool parseGlyphSize(std::string_view text, int& width, int& height);
@@ -73,8 +73,8 @@ private:
 // "80-9F,A0,C4": codes in hexadecimal, ranges inclusive.
 [[nodiscard]] std::optional<std::vector<std::uint32_t>> parseCodeList(std::string_view text);
 
-// The spec as key=value lines and back, for remembering it beside a table.
-[[nodiscard]] std::string glyphSetToText(const GlyphSetSpec& spec);
-[[nodiscard]] std::optional<GlyphSetSpec> glyphSetFromText(std::string_view text);
+// The definition as key=value lines and back, for remembering it beside a table.
+[[nodiscard]] std::string glyphSetToText(const GlyphSetDefinition& definition);
+[[nodiscard]] std::optional<GlyphSetDefinition> glyphSetFromText(std::string_view text);
 
 } // namespace tabrix

@@ -110,7 +110,7 @@ TEST_F(HandFontGuess, ConfirmedGlyphsKeepTheirCharactersAndGuideTheRest)
 TEST_F(HandFontGuess, AGlyphDrawnTwiceTakesTheConfirmedCharacterAndBlankGlyphsNone)
 {
     // The glyph of 'K' again at the end, and a blank glyph after it.
-    const std::size_t glyphBytes = sheet.spec().glyphBytes();
+    const std::size_t glyphBytes = sheet.definition().glyphBytes();
     std::vector<std::uint8_t> bytes(data.bytes.begin(), data.bytes.begin() + static_cast<std::ptrdiff_t>(62 * glyphBytes));
     const std::size_t k = data.characters.find('K');
     bytes.insert(bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(k * glyphBytes),

@@ -75,9 +75,9 @@ TEST_P(StoredFont, EachGlyphReadsBackAsDrawnAtItsCode)
     const GameData data = makeGameData(c.format, c.width, c.height, c.order, 1001, c.ink, c.paper);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.bytes.data()),
                                                 static_cast<std::streamsize>(data.bytes.size()));
-    GlyphSetSpec spec{path.string(), 1001, c.format, c.width, c.height, c.order, 0x80, 62, {}};
+    GlyphSetDefinition definition{path.string(), 1001, c.format, c.width, c.height, c.order, 0x80, 62, {}};
     std::string error;
-    const auto sheet = loadGlyphs(spec, error);
+    const auto sheet = loadGlyphs(definition, error);
     ASSERT_TRUE(sheet) << error;
     ASSERT_EQ(sheet->count(), 62);
     EXPECT_EQ(sheet->background(), c.paper);
@@ -86,7 +86,7 @@ TEST_P(StoredFont, EachGlyphReadsBackAsDrawnAtItsCode)
         ASSERT_TRUE(std::equal(pixels.begin(), pixels.end(), data.pixels[static_cast<std::size_t>(g)].begin()))
             << "glyph of '" << data.characters[static_cast<std::size_t>(g)] << "'";
     }
-    EXPECT_EQ(spec.glyphOf(0x80 + 27), 27);
+    EXPECT_EQ(definition.glyphOf(0x80 + 27), 27);
     EXPECT_EQ(data.characters[27], 'b');
 }
 
@@ -142,12 +142,12 @@ TEST(GlyphSetText, SizesCodeListsAndTheRememberedSetParse)
     EXPECT_FALSE(parseCodeList("82-80"));
     EXPECT_FALSE(parseCodeList("G1"));
 
-    GlyphSetSpec spec{"/data/game.bin", 0x1F3, TileFormat::Bpp4Planar, 16, 16, TileOrder::Columns, 0x8140, 94, {}};
-    EXPECT_EQ(glyphSetFromText(glyphSetToText(spec)), spec);
-    spec.codes = {0x41, 0x42, 0x50};
-    EXPECT_EQ(glyphSetFromText(glyphSetToText(spec)), spec);
-    EXPECT_EQ(spec.glyphOf(0x50), 2);
-    EXPECT_FALSE(spec.glyphOf(0x43));
+    GlyphSetDefinition definition{"/data/game.bin", 0x1F3, TileFormat::Bpp4Planar, 16, 16, TileOrder::Columns, 0x8140, 94, {}};
+    EXPECT_EQ(glyphSetFromText(glyphSetToText(definition)), definition);
+    definition.codes = {0x41, 0x42, 0x50};
+    EXPECT_EQ(glyphSetFromText(glyphSetToText(definition)), definition);
+    EXPECT_EQ(definition.glyphOf(0x50), 2);
+    EXPECT_FALSE(definition.glyphOf(0x43));
     EXPECT_FALSE(glyphSetFromText("offset=10\nformat=1bpp\n")) << "no data file";
     EXPECT_FALSE(glyphSetFromText("data=a.bin\nformat=3bpp\n"));
 }

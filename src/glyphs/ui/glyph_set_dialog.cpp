@@ -39,7 +39,7 @@ QLabel* buddyLabel(const char* text, QWidget* buddy, QWidget* parent)
 
 } // namespace
 
-GlyphSetDialog::GlyphSetDialog(const std::optional<GlyphSetSpec>& current, ChooseFile chooseFile, QWidget* parent)
+GlyphSetDialog::GlyphSetDialog(const std::optional<GlyphSetDefinition>& current, ChooseFile chooseFile, QWidget* parent)
     : QDialog(parent), m_chooseFile(std::move(chooseFile))
 {
     setWindowTitle(QStringLiteral("Show Glyphs From Game Data"));
@@ -135,19 +135,19 @@ GlyphSetDialog::GlyphSetDialog(const std::optional<GlyphSetSpec>& current, Choos
     refresh();
 }
 
-GlyphSetSpec GlyphSetDialog::spec() const
+GlyphSetDefinition GlyphSetDialog::definition() const
 {
-    GlyphSetSpec spec;
-    spec.dataFile = FileEdit->text().toStdString();
-    spec.offset = OffsetEdit->text().toULongLong(nullptr, 16);
-    spec.format = tileFormats()[static_cast<std::size_t>(std::max(FormatBox->currentIndex(), 0))].format;
+    GlyphSetDefinition definition;
+    definition.dataFile = FileEdit->text().toStdString();
+    definition.offset = OffsetEdit->text().toULongLong(nullptr, 16);
+    definition.format = tileFormats()[static_cast<std::size_t>(std::max(FormatBox->currentIndex(), 0))].format;
     const SizeChoice size = kSizes[std::max(SizeBox->currentIndex(), 0)];
-    spec.width = size.width;
-    spec.height = size.height;
-    spec.order = OrderBox->currentIndex() == 1 ? TileOrder::Columns : TileOrder::Rows;
-    spec.firstCode = FirstCodeEdit->text().toUInt(nullptr, 16);
-    spec.count = CountBox->value();
-    return spec;
+    definition.width = size.width;
+    definition.height = size.height;
+    definition.order = OrderBox->currentIndex() == 1 ? TileOrder::Columns : TileOrder::Rows;
+    definition.firstCode = FirstCodeEdit->text().toUInt(nullptr, 16);
+    definition.count = CountBox->value();
+    return definition;
 }
 
 bool GlyphSetDialog::openFile(const QString& fileName)
@@ -160,12 +160,12 @@ bool GlyphSetDialog::openFile(const QString& fileName)
 
 long long GlyphSetDialog::rowBytes() const
 {
-    return 16 * static_cast<long long>(spec().glyphBytes());
+    return 16 * static_cast<long long>(definition().glyphBytes());
 }
 
 void GlyphSetDialog::stepOffset(long long bytes)
 {
-    const long long now = static_cast<long long>(spec().offset);
+    const long long now = static_cast<long long>(definition().offset);
     const long long next = std::clamp(now + bytes, 0LL, std::max(0LL, static_cast<long long>(m_fileSize) - 1));
     OffsetEdit->setText(QString::number(next, 16).toUpper());
 }
@@ -176,7 +176,7 @@ bool GlyphSetDialog::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool ctrl = key->modifiers() & Qt::ControlModifier;
-    const long long tile = tileFormatInfo(spec().format).bytesPerTile;
+    const long long tile = tileFormatInfo(definition().format).bytesPerTile;
     long long step = 0;
     if (watched == Preview) {
         switch (key->key()) {
@@ -211,7 +211,7 @@ void GlyphSetDialog::refresh()
         return;
     }
     std::string error;
-    m_sheet = loadGlyphs(spec(), error);
+    m_sheet = loadGlyphs(definition(), error);
     if (!m_sheet) {
         Preview->clear();
         Preview->adjustSize();
@@ -224,7 +224,7 @@ void GlyphSetDialog::refresh()
     pixmap.setDevicePixelRatio(ratio);
     Preview->setPixmap(pixmap);
     Preview->adjustSize();
-    const int asked = spec().glyphCount();
+    const int asked = definition().glyphCount();
     StatusLabel->setText(m_sheet->count() < asked
                              ? QStringLiteral("The file ends after %1 of %2 glyphs.").arg(m_sheet->count()).arg(asked)
                              : QStringLiteral("%1 glyphs from offset %2.").arg(m_sheet->count()).arg(OffsetEdit->text().toUpper()));

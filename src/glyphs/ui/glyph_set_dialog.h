@@ -26,9 +26,9 @@ class GlyphSetDialog : public QDialog {
 public:
     using ChooseFile = std::function<QString()>;   // a data file; empty when cancelled
     // `current`: the set the grid shows now, to start from.
-    GlyphSetDialog(const std::optional<GlyphSetSpec>& current, ChooseFile chooseFile, QWidget* parent = nullptr);
+    GlyphSetDialog(const std::optional<GlyphSetDefinition>& current, ChooseFile chooseFile, QWidget* parent = nullptr);
 
-    [[nodiscard]] GlyphSetSpec spec() const;
+    [[nodiscard]] GlyphSetDefinition definition() const;
     // The glyphs the fields give now; nothing while the file cannot be read or the offset is past its end.
     [[nodiscard]] const std::optional<GlyphSheet>& sheet() const { return m_sheet; }
     // "Hide Glyphs" closed the dialog.

@@ -261,7 +261,7 @@ int GuessDialog::fill()
 {
     std::vector<GlyphChoice> choices;
     for (const ConfirmedGlyph& c : ticked())
-        choices.push_back({m_sheet.spec().codeOf(c.glyph), characterText(c.character)});
+        choices.push_back({m_sheet.definition().codeOf(c.glyph), characterText(c.character)});
     HitFillOutcome outcome = FillTableFromGlyphs(m_document, choices, false);
     int kept = 0;
     if (!outcome.conflicts.empty()) {

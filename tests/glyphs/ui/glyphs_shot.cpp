@@ -17,8 +17,8 @@ int main(int argc, char** argv)
         static QTemporaryDir dir;
         static testing::GameData data;
         const QString game = testing::writeGameData(dir.filePath(QStringLiteral("game.bin")), data);
-        GlyphSetSpec spec{game.toStdString(), 0x309, TileFormat::Bpp2Planar, 8, 16, TileOrder::Rows, 0x80, 62, {}};
-        window.glyphs().showGlyphSet(spec);
+        GlyphSetDefinition definition{game.toStdString(), 0x309, TileFormat::Bpp2Planar, 8, 16, TileOrder::Rows, 0x80, 62, {}};
+        window.glyphs().showGlyphSet(definition);
         TGridImage& grid = *window.grid().GridImage;
         QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.cellRect(0x8B).center());
     });

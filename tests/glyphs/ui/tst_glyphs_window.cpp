@@ -153,7 +153,7 @@ private slots:
         auto again = start();
         QVERIFY(QTest::qWaitForWindowExposed(again.get()));
         QVERIFY(again->glyphs().sheet());
-        QCOMPARE(again->glyphs().sheet()->spec().offset, 0x309u);
+        QCOMPARE(again->glyphs().sheet()->definition().offset, 0x309u);
         QVERIFY(gridShowsGlyph(*again->grid().GridImage, 0x80 + 5, 5));
         QVERIFY(!again->document().modified());
     }
