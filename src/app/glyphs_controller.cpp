@@ -44,6 +44,9 @@ GlyphsController::GlyphsController(TableDocument& document, WindowMessages& mess
 
 GlyphsController::~GlyphsController()
 {
+    // The grid outlives this controller (its widget goes with the window) and still paints
+    // while the window closes.
+    m_grid.GridImage->setGlyphSource({});
     m_document.removeObserver(this);
 }
 
