@@ -4,6 +4,7 @@
 #include "app/elided_label.h"
 #include "app/grid_controller.h"
 #include "app/kept_lines_dialog.h"
+#include "app/tables_dialog.h"
 #include "app/opening_status.h"
 #include "app/reopen_dialog.h"
 #include "app/table_file_watcher.h"
@@ -181,6 +182,16 @@ void FilesController::buildActions(QWidget* window)
     KeptLinesItem = new QAction(QStringLiteral("Kept Lines..."), this);
     KeptLinesItem->setEnabled(false);
     connect(KeptLinesItem, &QAction::triggered, this, &FilesController::showKeptLines);
+    TablesItem = new QAction(QStringLiteral("Tables in This File..."), this);
+    TablesItem->setEnabled(false);
+    connect(TablesItem, &QAction::triggered, this, &FilesController::showTables);
+
+    SaveAsDialectMenu = new QMenu(QStringLiteral("Save As Dialect"), window);
+    for (const TableDialect dialect : kTableDialects) {
+        QAction* item = SaveAsDialectMenu->addAction(QString::fromStdU16String(std::u16string(dialectTitle(dialect))) + QStringLiteral("..."));
+        connect(item, &QAction::triggered, this, [this, dialect] { saveAsDialect(dialect); });
+    }
+    SaveAsDialectMenu->setEnabled(false);
 
     RecentTablesMenu = new QMenu(QStringLiteral("Recent Tables"), window);
     RecentTablesMenu->setToolTipsVisible(true);
@@ -290,6 +301,13 @@ void FilesController::buildStatusNotes()
                                                "they stand. Click to see them."));
     KeptLinesButton->hide();
     connect(KeptLinesButton, &QToolButton::clicked, this, &FilesController::showKeptLines);
+    TablesButton = new QToolButton;
+    TablesButton->setObjectName(QStringLiteral("TablesButton"));
+    TablesButton->setAutoRaise(true);
+    TablesButton->setToolTip(QStringLiteral("The file holds several tables: the grid shows the first. "
+                                            "Click to see the others."));
+    TablesButton->hide();
+    connect(TablesButton, &QToolButton::clicked, this, &FilesController::showTables);
     OpeningNote = new OpeningStatus;
     connect(OpeningNote, &OpeningStatus::reopenInOtherByteOrder, this, [this] {
         if (!m_document.modified() || m_messages.question(QStringLiteral("You will lose your changes, continue?"),
@@ -349,6 +367,7 @@ void FilesController::documentChanged()
     const bool hasTabs = m_table.tabCount() > 0;
     for (QAction* item : {FileNewItem, FileSaveItem, FileSaveAsItem})
         item->setEnabled(hasTabs);
+    SaveAsDialectMenu->setEnabled(hasTabs);
     Reload->setEnabled(!m_table.TableFileName.empty());
     ReopenWithItem->setEnabled(!m_table.TableFileName.empty() && std::filesystem::exists(m_table.TableFileName));
     // What was journaled reaches the disk within a second, however long the typing goes on.
@@ -385,9 +404,33 @@ void FilesController::showFileFacts()
     if (m_keptLinesDialog)
         m_keptLinesDialog->setLines(kept, QString::fromStdU16String(m_table.TableFileName));
 
+    showTableCount();
     OpeningNote->showUndefinedBytes(m_document.undefinedBytes(), m_document.readCodePage());
     m_fileWatcher->watch(QString::fromStdU16String(m_table.TableFileName));
     m_reloadOffered = {};
+}
+
+void FilesController::showTableCount()
+{
+    const std::size_t count = m_table.furtherTables().size() + 1;
+    TablesButton->setText(QStringLiteral("%1 tables").arg(count));
+    TablesButton->setVisible(count > 1);
+    TablesItem->setEnabled(count > 1);
+    if (m_tablesDialog)
+        m_tablesDialog->setTables(m_table);
+}
+
+void FilesController::specialCodesChanged()
+{
+    showTableCount();
+}
+
+void FilesController::showTables()
+{
+    if (!m_tablesDialog)
+        m_tablesDialog = new TablesDialog(m_messages.window());
+    m_tablesDialog->setTables(m_table);
+    m_messages.dialogs().show(*m_tablesDialog);
 }
 
 void FilesController::showKeptLines()
@@ -647,6 +690,36 @@ void FilesController::FileSaveAsItemClick()
     const QString fileName = chooseSaveName();
     if (!fileName.isEmpty())
         (void)saveTableAs(fileName, false);
+}
+
+void FilesController::saveAsDialect(TableDialect dialect)
+{
+    const QString fileName = chooseSaveName();
+    if (fileName.isEmpty())
+        return;
+    const std::vector<DialectLoss> losses = m_document.dialectLosses(dialect);
+    if (!losses.empty()) {
+        // Nothing is left out unasked: the translator sees what goes, by line, before anything changes.
+        constexpr std::size_t kShown = 10;
+        QString list;
+        for (std::size_t k = 0; k < losses.size() && k < kShown; ++k) {
+            list += QStringLiteral("\n");
+            if (losses[k].line > 0)
+                list += QStringLiteral("Line %1: ").arg(losses[k].line);
+            list += QString::fromStdU16String(losses[k].what);
+        }
+        if (losses.size() > kShown)
+            list += QStringLiteral("\n... and %1 more").arg(losses.size() - kShown);
+        const QString title = QString::fromStdU16String(std::u16string(dialectTitle(dialect)));
+        const QString intro =
+            losses.size() == 1 ? QStringLiteral("The %1 dialect cannot say this of the table:").arg(title)
+                               : QStringLiteral("The %1 dialect cannot say these %2 things of the table:").arg(title).arg(losses.size());
+        const QString text = intro + list + QStringLiteral("\n\nSave without them?");
+        if (m_messages.question(text, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return;
+    }
+    m_document.setDialect(dialect);
+    (void)saveTableAs(fileName, false);
 }
 
 void FilesController::ReopenWithCodePageClick()

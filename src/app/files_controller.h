@@ -28,6 +28,7 @@ namespace tabrix {
 class ElidedLabel;
 class GridController;
 class KeptLinesDialog;
+class TablesDialog;
 class OpeningStatus;
 class TableDocument;
 class TableFileWatcher;
@@ -74,6 +75,8 @@ public slots:
     void FileOpenItemClick();
     void FileSaveItemClick();
     void FileSaveAsItemClick();
+    // Save As, the table written in `dialect` from then on; what the dialect cannot say is named first.
+    void saveAsDialect(TableDialect dialect);
     void ReloadClick();
     // "Reopen With Code Page...": asks first when there are unsaved changes, then for the code page
     // and byte order; the file is read so from then on (config.ini keeps it).
@@ -90,8 +93,10 @@ public: // controls
     QAction* ReopenWithItem = nullptr;   // "Reopen With Code Page..."
     QAction* FileExitItem = nullptr;
     QMenu* RecentTablesMenu = nullptr;   // "Table > Recent Tables"
+    QMenu* SaveAsDialectMenu = nullptr;  // "Save As Dialect": the table written in another tool's dialect
     QAction* ClearRecentItem = nullptr;  // "Clear List"
     QAction* KeptLinesItem = nullptr;    // "Kept Lines..."
+    QAction* TablesItem = nullptr;       // "Tables in This File...": the tables after the first
     // Options
     QAction* N14 = nullptr;                   // "Use Selected Code Page"
     QAction* LittleEndian1 = nullptr;         // "Code Format - Little-endian"
@@ -104,6 +109,7 @@ public: // controls
     // the status bar's notes on the file read
     ElidedLabel* IgnoredLinesText = nullptr;   // lines of the file the table does not keep
     QToolButton* KeptLinesButton = nullptr;    // "12 kept lines", which opens them
+    QToolButton* TablesButton = nullptr;       // "3 tables", which shows them, when the file holds several
     OpeningStatus* OpeningNote = nullptr;      // how the open table was read
 
 private:
@@ -115,6 +121,8 @@ private:
     // The status bar's notes on the file and the watch on it, after the table read or wrote a file.
     void showFileFacts();
     void showKeptLines();
+    void showTables();
+    void showTableCount();   // the tables button and item, and the open dialog, after the tables changed
     [[nodiscard]] bool confirmRemovingIgnoredLines(const QString& fileName);   // false: do not save
     [[nodiscard]] bool confirmLeavingOutExtraLines();                           // false: do not save
     [[nodiscard]] bool confirmWritingUndefinedBytes();                          // false: do not save
@@ -133,6 +141,7 @@ private:
 
     void documentChanged() override;
     void optionsChanged() override;
+    void specialCodesChanged() override;
     void mirrorOptions();   // the option items show the document's options
 
     TableDocument& m_document;
@@ -150,6 +159,7 @@ private:
     QActionGroup* m_dialectGroup = nullptr;
     QTimer* m_journalSync = nullptr;
     QPointer<KeptLinesDialog> m_keptLinesDialog;
+    QPointer<TablesDialog> m_tablesDialog;
     TableFileWatcher* m_fileWatcher = nullptr;
     FileStamp m_reloadOffered;   // the file as it was when Reload was last offered and declined
     bool m_keepLayoutShown = true;   // "Keep the File's Layout" as the notes on the file last showed it

@@ -140,8 +140,11 @@ void GridController::UpdateCellInfo(int cell)
     }
     HexValueLabel->setText(QString::fromStdU16String(blockCellCode(table.tabCaption(tab), cell)) + QLatin1Char('='));
     QString text = GridImage->GetText();
-    if (text.isEmpty() && !GridImage->Editing())
+    if (text.isEmpty() && !GridImage->Editing()) {
         text = GridImage->specialDescription(cell);   // another dialect's code: what it does
+        if (text.isEmpty() && GridImage->isEmptyEntry(cell))
+            text = QStringLiteral("(empty entry)");
+    }
     TextValueLabel->setFullText(text);
     TextValueLabel->setVisible(!text.isEmpty());
     GridImage->setAccessibleValue(HexValueLabel->text() + text);

@@ -182,11 +182,13 @@ void TMainForm::buildMenus()
     // Alt and the underlined letter open each menu from the keyboard.
     QMenu* tableMenu = menuBar()->addMenu(QStringLiteral("&Table"));
     tableMenu->addActions({m_files->FileNewItem, m_files->FileOpenItem, m_files->FileSaveItem,
-                           m_files->FileSaveAsItem, m_files->Reload, m_files->ReopenWithItem});
+                           m_files->FileSaveAsItem});
+    tableMenu->addMenu(m_files->SaveAsDialectMenu);
+    tableMenu->addActions({m_files->Reload, m_files->ReopenWithItem});
     tableMenu->addMenu(m_files->RecentTablesMenu);
     tableMenu->addSeparator();
     tableMenu->addActions({m_use->CheckTableItem, m_use->TestOnFileItem, m_use->FindInDataItem,
-                           m_files->KeptLinesItem});
+                           m_files->KeptLinesItem, m_files->TablesItem});
     tableMenu->addActions({m_glyphs->ShowGlyphsItem, m_glyphs->GuessItem});
     tableMenu->addSeparator();
     tableMenu->addAction(m_files->FileExitItem);
@@ -334,7 +336,8 @@ void TMainForm::buildStatusBar()
     auto* notes = new QHBoxLayout(m_readingNotes);
     notes->setContentsMargins(0, 0, 0, 0);
     for (QWidget* note : {static_cast<QWidget*>(m_files->IgnoredLinesText),
-                          static_cast<QWidget*>(m_files->KeptLinesButton), static_cast<QWidget*>(m_files->OpeningNote)})
+                          static_cast<QWidget*>(m_files->KeptLinesButton), static_cast<QWidget*>(m_files->TablesButton),
+                          static_cast<QWidget*>(m_files->OpeningNote)})
         notes->addWidget(note);
     StatusBar->addPermanentWidget(m_readingNotes);
     setStatusBar(StatusBar);

@@ -83,7 +83,7 @@ nlohmann::ordered_json tableJson(const TableDocument& document)
             nlohmann::ordered_json cells = nlohmann::ordered_json::object();
             const TGrid& grid = table.grid(table.GridOfTab(t));
             for (int c = 0; c < TGrid::kCells; ++c) {
-                if (!grid.cell(c).empty())
+                if (grid.isDefined(c))   // an entry with an empty text is "" here
                     cells[toUtf8(hexByte(c))] = toUtf8(grid.cell(c));
             }
             tab["cells"] = std::move(cells);

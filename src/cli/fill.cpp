@@ -181,7 +181,7 @@ int fill(const Args& args)
         if (list) {
             for (int c = 0; c < kGridCells; ++c) {
                 if (!cells[static_cast<std::size_t>(c)])
-                    block.setCell(c, before.cell(c));
+                    block.copyCell(c, before, c);
             }
         }
     });

@@ -76,9 +76,21 @@ void ChangeJournal::cells(std::u16string_view step, int grid, bool typing, const
     JournalRecord record(kindName(JournalKind::Cells));
     record.text("step", step).number("grid", grid).flag("typing", typing).beginPairs("cells", cells.count());
     int k = 0;
-    for (std::size_t c = cells._Find_first(); c < cells.size(); c = cells._Find_next(c))
+    std::vector<int> definedEmpty;
+    for (std::size_t c = cells._Find_first(); c < cells.size(); c = cells._Find_next(c)) {
         record.pair(static_cast<std::int64_t>(c), changes.after(k++));
-    write(JournalKind::Cells, record.endPairs());
+        if (changes.definedEmptyAfter(static_cast<int>(c)))
+            definedEmpty.push_back(static_cast<int>(c));
+    }
+    record.endPairs();
+    // The entries left with an empty text ("42="), which an empty text alone would erase.
+    if (!definedEmpty.empty()) {
+        record.beginPairs("definedEmpty", definedEmpty.size());
+        for (const int c : definedEmpty)
+            record.pair(c, {});
+        record.endPairs();
+    }
+    write(JournalKind::Cells, record);
 }
 
 void ChangeJournal::list(TableList list, std::u16string_view text, std::u16string_view step, bool join)
@@ -155,9 +167,22 @@ bool replayCells(TableDocument& document, const nlohmann::json& record, std::u16
             return false;
         cells.emplace_back(c, fromUtf8(cell.at(1).get<std::string>()));
     }
+    CellSet definedEmpty;
+    if (record.contains("definedEmpty")) {
+        for (const nlohmann::json& cell : record.at("definedEmpty")) {
+            const int c = cell.at(0).get<int>();
+            if (c < 0 || c >= TGrid::kCells)
+                return false;
+            definedEmpty.set(static_cast<std::size_t>(c));
+        }
+    }
     (void)document.changeCells(step, grid, [&](TGrid& block) {
-        for (const auto& [c, value] : cells)
-            block.setCell(c, value);
+        for (const auto& [c, value] : cells) {
+            if (value.empty() && definedEmpty.test(static_cast<std::size_t>(c)))
+                block.defineEmpty(c);
+            else
+                block.setCell(c, value);
+        }
     }, record.at("typing").get<bool>());
     return true;
 }

@@ -16,8 +16,8 @@ CellChanges CellChanges::between(const TGrid& before, const TGrid& after)
     if (before.isEmpty() && after.isEmpty())
         return changes;
     for (int c = 0; c < TGrid::kCells; ++c) {
-        const std::u16string_view was = before.cell(c);
-        const std::u16string_view is = after.cell(c);
+        const CellState was{before.cell(c), before.isDefined(c)};
+        const CellState is{after.cell(c), after.isDefined(c)};
         if (was != is)
             changes.add(c, was, is);
     }
@@ -26,12 +26,15 @@ CellChanges CellChanges::between(const TGrid& before, const TGrid& after)
     return changes;
 }
 
-void CellChanges::add(int cell, std::u16string_view before, std::u16string_view after)
+void CellChanges::add(int cell, CellState before, CellState after)
 {
-    m_cells.set(static_cast<std::size_t>(cell));
-    m_texts.append(before);
+    const auto c = static_cast<std::size_t>(cell);
+    m_cells.set(c);
+    m_definedEmpty[0].set(c, before.defined && before.text.empty());
+    m_definedEmpty[1].set(c, after.defined && after.text.empty());
+    m_texts.append(before.text);
     m_ends.push_back(static_cast<std::uint32_t>(m_texts.size()));
-    m_texts.append(after);
+    m_texts.append(after.text);
     m_ends.push_back(static_cast<std::uint32_t>(m_texts.size()));
 }
 
@@ -41,12 +44,23 @@ std::u16string_view CellChanges::text(int i) const
     return std::u16string_view(m_texts).substr(start, m_ends[static_cast<std::size_t>(i)] - start);
 }
 
+CellChanges::CellState CellChanges::state(int k, int cell, int side) const
+{
+    const std::u16string_view t = text(2 * k + side);
+    return {t, !t.empty() || m_definedEmpty[side].test(static_cast<std::size_t>(cell))};
+}
+
 void CellChanges::apply(TGrid& block, int side) const
 {
     int k = 0;
     for (int c = 0; c < TGrid::kCells; ++c) {
-        if (m_cells.test(static_cast<std::size_t>(c)))
-            block.setCell(c, text(2 * k++ + side));
+        if (!m_cells.test(static_cast<std::size_t>(c)))
+            continue;
+        const CellState cell = state(k++, c, side);
+        if (cell.defined && cell.text.empty())
+            block.defineEmpty(c);
+        else
+            block.setCell(c, cell.text);
     }
 }
 
@@ -60,8 +74,8 @@ void CellChanges::merge(const CellChanges& later)
         const bool inTheirs = later.m_cells.test(static_cast<std::size_t>(c));
         if (!inMine && !inTheirs)
             continue;
-        const std::u16string_view was = inMine ? before(mine) : later.before(theirs);
-        const std::u16string_view is = inTheirs ? later.after(theirs) : after(mine);
+        const CellState was = inMine ? state(mine, c, 0) : later.state(theirs, c, 0);
+        const CellState is = inTheirs ? later.state(theirs, c, 1) : state(mine, c, 1);
         if (was != is)
             joined.add(c, was, is);
         mine += inMine;

@@ -35,12 +35,24 @@ public:
     void merge(const CellChanges& later);
     [[nodiscard]] std::size_t memoryBytes() const;
 
+    // Whether the cell (a changed one) was, or is, defined with an empty text.
+    [[nodiscard]] bool definedEmptyBefore(int cell) const { return m_definedEmpty[0].test(static_cast<std::size_t>(cell)); }
+    [[nodiscard]] bool definedEmptyAfter(int cell) const { return m_definedEmpty[1].test(static_cast<std::size_t>(cell)); }
+
 private:
+    // A cell's state on one side: its text, and for an empty one whether it is defined.
+    struct CellState {
+        std::u16string_view text;
+        bool defined = false;
+        bool operator==(const CellState&) const = default;
+    };
     [[nodiscard]] std::u16string_view text(int i) const;
+    [[nodiscard]] CellState state(int k, int cell, int side) const;
     void apply(TGrid& block, int side) const;
-    void add(int cell, std::u16string_view before, std::u16string_view after);
+    void add(int cell, CellState before, CellState after);
 
     CellSet m_cells;
+    CellSet m_definedEmpty[2];           // changed cells defined with an empty text, before and after
     std::u16string m_texts;              // before and after of each changed cell, in cell order
     std::vector<std::uint32_t> m_ends;   // where each of those texts ends in m_texts
 };

@@ -450,6 +450,8 @@ std::vector<DialectLoss> TableDocument::dialectLosses(TableDialect dialect) cons
             losses.push_back({lineOf(code.id), describe(code, lost)});
     }
     if (dialect == TableDialect::Lexmora || dialect == TableDialect::HexEditor || dialect == TableDialect::Armips) {
+        if (!m_table.firstTableId().empty())
+            losses.push_back({0, u"table id " + m_table.firstTableId() + u": this dialect names no tables"});
         for (const TableModel::FurtherTable& further : m_table.furtherTables())
             losses.push_back({0, u"table " + further.id + u": this dialect holds one table a file"});
     }
@@ -473,13 +475,21 @@ void TableDocument::setDialect(TableDialect dialect)
     };
     std::u16string lineBreaks;
     std::u16string terminators;
+    const bool oneTable =
+        dialect == TableDialect::Lexmora || dialect == TableDialect::HexEditor || dialect == TableDialect::Armips;
     for (const SpecialCode& code : m_table.specialCodes()) {
+        if (oneTable && code.table != m_table.firstTableId())
+            continue;   // its table goes
         if (dialect == TableDialect::Lexmora) {
             if ((code.kind == SpecialKind::LineBreak || code.kind == SpecialKind::End) && !code.code.empty()
                 && code.table == m_table.firstTableId())
                 (code.kind == SpecialKind::LineBreak ? lineBreaks : terminators).append(code.code).append(u"\r\n");
         } else if (spellSpecial(code, dialect)) {
             keep(code);
+        } else if (SpecialCode bare = code; !bare.text.empty() && (bare.text.clear(), spellSpecial(bare, dialect))) {
+            // What the dialect cannot say is the text alone (an end token's, a control code's label):
+            // the code itself stays.
+            keep(std::move(bare));
         }
     }
     if (m_table.LexmoraTabIndex() != -1 && dialect != TableDialect::Lexmora) {
@@ -498,8 +508,8 @@ void TableDocument::setDialect(TableDialect dialect)
         setList(TableList::LineBreaks, listText(m_table, TableList::LineBreaks) + lineBreaks, u"Set Dialect", false);
         setList(TableList::Terminators, listText(m_table, TableList::Terminators) + terminators, u"Set Dialect", false);
     }
-    if (dialect == TableDialect::Lexmora || dialect == TableDialect::HexEditor || dialect == TableDialect::Armips)
-        m_table.setTables(m_table.firstTableId(), {});
+    if (oneTable)
+        m_table.setTables({}, {});
     m_table.setSpecialCodes(std::move(codes));
     m_table.Dialect = dialect;
     markModified();

@@ -166,10 +166,18 @@ void TableLayout::entry(std::size_t line, int grid, int cell)
 
 void TableLayout::extraLine(std::size_t line, std::size_t index)
 {
-    Segment segment = lineSegment(Kind::Extra, line);
-    segment.index = static_cast<std::uint32_t>(index);
-    // Kept until the reader says whether it stays on the Extra List.
-    segment.id = keep((*m_lines)[line]);
+    (void)index;   // the lists' lines come in order
+    listLine(Kind::Extra, m_lists[0], line);
+}
+
+void TableLayout::emptyEntry(std::size_t line, int grid, int cell)
+{
+    // A line of its own, kept as spelled: a later entry of its cell may still take the cell.
+    Segment segment = lineSegment(Kind::CellLine, line);
+    segment.id = static_cast<std::uint32_t>(grid) + 1;
+    segment.index = keep((*m_lines)[line]);
+    segment.cells.set(static_cast<std::size_t>(cell));
+    m_emptyEntries.push_back(m_segments.size());
     addLine(segment);
 }
 
@@ -201,6 +209,14 @@ void TableLayout::terminator(std::size_t line) { listLine(Kind::Terminator, m_li
 void TableLayout::sectionMark(std::size_t line) { keptLine(Kind::Ends, line); }
 void TableLayout::other(std::size_t line) { keptLine(Kind::Other, line); }
 
+void TableLayout::tableLine(std::size_t line, std::size_t table)
+{
+    Segment segment = lineSegment(Kind::TableLine, line);
+    segment.index = keep((*m_lines)[line]);
+    segment.id = static_cast<std::uint32_t>(table);
+    addLine(segment);
+}
+
 void TableLayout::special(std::size_t line, std::uint32_t id)
 {
     Segment segment = lineSegment(Kind::Special, line);
@@ -209,29 +225,21 @@ void TableLayout::special(std::size_t line, std::uint32_t id)
     addLine(segment);
 }
 
-void TableLayout::extraLinesDropped(const std::vector<std::size_t>& indices)
+void TableLayout::emptyEntriesSuperseded(const std::vector<std::size_t>& ordinals)
 {
-    // An empty entry whose cell a later line filled is no part of the table: kept as it stands.
-    std::size_t dropped = 0;
-    for (Segment& segment : m_segments) {
-        if (segment.kind != Kind::Extra)
-            continue;
-        const std::uint32_t text = segment.id;
+    // An empty entry whose cell a later line gave a text is no part of the table: kept as it stands.
+    for (const std::size_t k : ordinals) {
+        Segment& segment = m_segments[m_emptyEntries[k]];
+        segment.kind = Kind::Other;
         segment.id = 0;
-        if (dropped < indices.size() && indices[dropped] == segment.index) {
-            ++dropped;
-            segment.kind = Kind::Other;
-            segment.index = text;
-            continue;
-        }
-        segment.index -= static_cast<std::uint32_t>(dropped);
-        m_lists[0].emplace_back(kept(text));
+        segment.cells.reset();
     }
 }
 
 void TableLayout::finish(const TableModel& table)
 {
     m_lines = nullptr;
+    m_emptyEntries = {};
     m_tabIds.assign(static_cast<std::size_t>(table.tabCount()), 0);
     for (int t = 0; t < table.tabCount(); ++t) {
         if (table.isBlockTab(t))
@@ -448,6 +456,11 @@ std::string TableLayout::Writer::run()
         }
         case Kind::Special:
             emitSpecial(segment);
+            break;
+        case Kind::TableLine:
+            // A dialect of one table a file leaves the others out, and with them their lines.
+            if (segment.id == 0 ? !m_table.firstTableId().empty() : segment.id <= m_table.furtherTables().size())
+                emit(m_layout.kept(segment.index), segment.lineBreak, segment);
             break;
         case Kind::Cells:
         case Kind::CellLine:
@@ -807,6 +820,7 @@ void TableLayout::Writer::flush(bool last)
     case Kind::Other:
     case Kind::Ends:
     case Kind::Special:
+    case Kind::TableLine:
         role.index = m_next->keep(m_pending);
         break;
     case Kind::Extra:
@@ -837,7 +851,7 @@ TLCA TableLayout::lostCharacters(std::uint16_t codePage) const
 {
     TLCA lost;
     forEachLine([&](const Segment& segment, int line) {
-        if (segment.kind == Kind::Other || segment.kind == Kind::Special)
+        if (segment.kind == Kind::Other || segment.kind == Kind::Special || segment.kind == Kind::TableLine)
             FindLostCharactersIn(kept(segment.index), codePage, u"Line", toUtf16Decimal(line), lost);
     });
     return lost;

@@ -30,7 +30,7 @@ struct KeptLine {
 
 class TableLayout : public LineRoles, public TableObserver {
 public:
-    enum class Kind : std::uint8_t { Cells, CellLine, Other, Extra, LineBreak, Terminator, Ends, Special };
+    enum class Kind : std::uint8_t { Cells, CellLine, Other, Extra, LineBreak, Terminator, Ends, Special, TableLine };
     enum class Break : std::uint8_t { CrLf, Lf, Cr, None };
 
     TableLayout() = default;
@@ -44,8 +44,10 @@ public: // reading: start, let the reader tell each line's role, then finish
     void sectionMark(std::size_t line) override;
     void terminator(std::size_t line) override;
     void special(std::size_t line, std::uint32_t id) override;
+    void emptyEntry(std::size_t line, int grid, int cell) override;
+    void tableLine(std::size_t line, std::size_t table) override;
     void other(std::size_t line) override;
-    void extraLinesDropped(const std::vector<std::size_t>& indices) override;
+    void emptyEntriesSuperseded(const std::vector<std::size_t>& ordinals) override;
     // The table as read: which tab holds which block, and the lists as they stand.
     void finish(const TableModel& table);
 
@@ -76,7 +78,7 @@ private:
         Kind kind = Kind::Other;
         Break lineBreak = Break::CrLf;
         bool lower = false;        // Cells: the codes are spelled in lower case
-        std::uint32_t id = 0;      // Cells, CellLine: the block; Special: the special code
+        std::uint32_t id = 0;      // Cells, CellLine: the block; Special: the special code; TableLine: the table
         std::uint32_t index = 0;   // CellLine, Other, Special: the kept text; Extra, LineBreak, Terminator: its line of the list
         CellSet cells;             // Cells: the cells, in ascending order; CellLine: its one cell
     };
@@ -95,6 +97,7 @@ private:
     template <typename Visit> void forEachLine(Visit visit) const;
 
     const LineList* m_lines = nullptr;   // while reading
+    std::vector<std::size_t> m_emptyEntries;   // while reading: the segments of empty entries
     int m_backHighest = -1;              // the highest cell of the last segment
     std::vector<Segment> m_segments;
     std::u16string m_texts;              // the kept texts, one after another

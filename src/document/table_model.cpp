@@ -50,7 +50,8 @@ void TableModel::setSpecialCodes(std::vector<SpecialCode> codes)
 
 const SpecialCode* TableModel::specialOfCell(int grid, int cell) const
 {
-    if (m_specialCodes.empty() || grid < 0 || grid >= static_cast<int>(m_grids.size()))
+    if ((m_specialCodes.empty() && m_lineBreaks.empty() && m_terminators.empty()) || grid < 0
+        || grid >= static_cast<int>(m_grids.size()))
         return nullptr;
     const int tab = TabOfGrid(grid);
     if (tab < 0)
@@ -60,6 +61,32 @@ const SpecialCode* TableModel::specialOfCell(int grid, int cell) const
     code.append(head).append(hexByte(cell)).append(tail);
     for (const SpecialCode& special : m_specialCodes) {
         if (special.code == code && special.table == m_firstTableId)
+            return &special;
+    }
+    // The lists are short and change seldom: their codes are read again only when they changed.
+    if (m_listCodesOf[0] != m_lineBreaks || m_listCodesOf[1] != m_terminators) {
+        m_listCodesOf[0] = m_lineBreaks;
+        m_listCodesOf[1] = m_terminators;
+        m_listCodes.clear();
+        for (const int list : {0, 1}) {
+            std::u16string_view text = m_listCodesOf[list];
+            while (!text.empty()) {
+                const std::size_t end = std::min(text.find_first_of(u"\r\n"), text.size());
+                SpecialCode listCode;
+                listCode.kind = list == 0 ? SpecialKind::LineBreak : SpecialKind::End;
+                for (const char16_t ch : text.substr(0, end)) {
+                    if (ch != u' ')
+                        listCode.code.push_back(ch);
+                }
+                listCode.table = m_firstTableId;
+                if (!listCode.code.empty())
+                    m_listCodes.push_back(std::move(listCode));
+                text.remove_prefix(std::min(end + 1, text.size()));
+            }
+        }
+    }
+    for (const SpecialCode& special : m_listCodes) {
+        if (special.code == code)
             return &special;
     }
     return nullptr;
@@ -100,7 +127,7 @@ struct TGrid::Store {
     };
     static_assert(sizeof(Slot::data) == sizeof(std::uint32_t));
 
-    std::array<std::uint64_t, 4> present{};   // bit c: cell c holds text
+    std::array<std::uint64_t, 4> present{};   // bit c: cell c is defined
     std::vector<Slot> slots;                  // one per present cell, in cell order
     std::u16string text;                      // texts longer than kInline, with garbage
     std::size_t garbage = 0;                  // units of `text` no slot refers to
@@ -197,6 +224,31 @@ void TGrid::setCell(int c, std::u16string_view text)
             m_store->compactIfWasteful();
         return;
     }
+    put(c, text);
+}
+
+bool TGrid::isDefined(int c) const
+{
+    checkCell(c);
+    return m_store && m_store->has(c);
+}
+
+void TGrid::defineEmpty(int c)
+{
+    checkCell(c);
+    put(c, {});
+}
+
+void TGrid::copyCell(int c, const TGrid& source, int from)
+{
+    if (source.isDefined(from))
+        put(c, std::u16string(source.cell(from)));   // a copy: the source may be this block
+    else
+        setCell(c, {});
+}
+
+void TGrid::put(int c, std::u16string_view text)
+{
     if (text.size() > UINT32_MAX)
         throw std::length_error("cell text too long");
     if (!m_store) {

@@ -40,22 +40,30 @@ public:
     [[nodiscard]] std::u16string_view cell(int c) const;
     // An empty text erases the cell; erasing the last cell frees the store.
     void setCell(int c, std::u16string_view text);
-    [[nodiscard]] bool isEmpty() const { return m_store == nullptr; }   // every cell empty
+    // A defined cell has a line of its own in the file: it holds text, or it is an entry with an
+    // empty text ("42="), which a table may hold for a code that prints nothing.
+    [[nodiscard]] bool isDefined(int c) const;
+    void defineEmpty(int c);
+    // Cell c becomes what cell `from` of `source` is: its text, defined empty, or not defined.
+    void copyCell(int c, const TGrid& source, int from);
+    [[nodiscard]] bool isEmpty() const { return m_store == nullptr; }   // no cell defined
     [[nodiscard]] bool hasStorage() const { return m_store != nullptr; }
-    [[nodiscard]] int cellCount() const;                                // cells that hold text
-    // The cells that hold text, in cell order, in one pass: their numbers and texts (valid as
-    // cell()'s are); returns how many. For walks over every cell of a table.
+    [[nodiscard]] int cellCount() const;                                // cells defined
+    // The defined cells, in cell order, in one pass: their numbers and texts (valid as cell()'s
+    // are); returns how many. For walks over every cell of a table.
     int presentCells(std::array<std::uint8_t, kCells>& cells, std::array<std::u16string_view, kCells>& texts) const;
-    // Bit c of word c / 64: cell c holds text.
+    // Bit c of word c / 64: cell c is defined.
     [[nodiscard]] std::array<std::uint64_t, 4> presence() const;
     [[nodiscard]] std::size_t memoryBytes() const;                      // heap bytes this block owns
 
 private:
+    void put(int c, std::u16string_view text);
+
     struct Store;
     std::unique_ptr<Store> m_store;
 };
 
-// The cells of the block that hold text.
+// The cells of the block that are defined (that have lines in the file).
 [[nodiscard]] CellSet filledCells(const TGrid& grid);
 
 enum class WriteCodePage { Always, IfLexmoraCodes, Never };
@@ -175,6 +183,8 @@ public: // other tools' dialects: special codes, and the tables after the first 
     [[nodiscard]] const std::vector<FurtherTable>& furtherTables() const { return m_furtherTables; }
     void setTables(std::u16string firstId, std::vector<FurtherTable> further);
     // The special code of the first table whose code is cell `cell` of block `grid`; none when it has none.
+    // A code of the Lexmora Codes lists is one too (a line break or an end token, id 0): the same
+    // thing in Lexmora's own form.
     [[nodiscard]] const SpecialCode* specialOfCell(int grid, int cell) const;
 
 public: // document state; the table document keeps the file name and code page index
@@ -210,6 +220,9 @@ private:
     std::vector<SpecialCode> m_specialCodes;
     std::u16string m_firstTableId;
     std::vector<FurtherTable> m_furtherTables;
+    // The Lexmora Codes lists' codes as special codes, and the lists they were made from.
+    mutable std::vector<SpecialCode> m_listCodes;
+    mutable std::u16string m_listCodesOf[2];
     std::vector<TableObserver*> m_observers;
 };
 

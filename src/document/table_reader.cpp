@@ -79,40 +79,11 @@ private:
 };
 
 
-// An entry with an empty text, placed on the Extra List in file order.
+// An entry with an empty text that defined its cell, until a later entry gives the cell a text.
 struct EmptyEntry {
-    std::size_t offset;   // of its line in the Extra List text
-    std::size_t length;   // with its CR LF
     int grid;
     int cell;
-    std::size_t index;    // its number among the Extra List lines
 };
-
-// An empty entry whose cell a later entry filled adds nothing the table does not hold. Returns the
-// Extra List numbers of the lines dropped.
-std::vector<std::size_t> dropFilledEmptyEntries(const TableModel& table, std::u16string& displaced,
-                                                const std::vector<EmptyEntry>& entries)
-{
-    std::vector<std::size_t> dropped;
-    std::size_t write = 0;
-    std::size_t from = 0;
-    for (const EmptyEntry& entry : entries) {
-        if (table.grid(entry.grid).cell(entry.cell).empty())
-            continue;
-        dropped.push_back(entry.index);
-        std::copy(displaced.begin() + static_cast<std::ptrdiff_t>(from),
-                  displaced.begin() + static_cast<std::ptrdiff_t>(entry.offset),
-                  displaced.begin() + static_cast<std::ptrdiff_t>(write));
-        write += entry.offset - from;
-        from = entry.offset + entry.length;
-    }
-    if (from == 0)
-        return dropped;
-    std::copy(displaced.begin() + static_cast<std::ptrdiff_t>(from), displaced.end(),
-              displaced.begin() + static_cast<std::ptrdiff_t>(write));
-    displaced.resize(write + displaced.size() - from);
-    return dropped;
-}
 
 } // namespace
 
@@ -126,7 +97,7 @@ std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines
     std::u16string displaced;
     std::u16string lastPrefix;
     int lastBlock = -1;
-    std::vector<EmptyEntry> emptyEntries;
+    std::vector<EmptyEntry> emptyEntries;   // in file order
     std::vector<std::size_t> ignored;
     std::size_t index = 0;
     std::size_t displacedLines = 0;
@@ -168,7 +139,7 @@ std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines
                 furtherTables.push_back({std::move(meaning.tableId), {}});
             }
             if (roles)
-                roles->other(index);
+                roles->tableLine(index, static_cast<std::size_t>(further + 1));
             return true;
         }
         return false;
@@ -233,7 +204,7 @@ std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines
                 furtherTables[static_cast<std::size_t>(further)].entries.push_back(
                     {std::u16string(code), std::u16string(line.substr(eq + 1))});
                 if (roles)
-                    roles->other(index);
+                    roles->tableLine(index, static_cast<std::size_t>(further + 1));
             } else {
                 ignore(line);
             }
@@ -278,22 +249,31 @@ std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines
             lastPrefix = std::move(prefix);
         }
         TGrid& grid = table.grid(lastBlock);
+        const int c = static_cast<int>(cell.value);
         const std::u16string_view text = line.substr(eq + 1);
-        if (!grid.cell(static_cast<int>(cell.value)).empty()) {
+        // A second entry of a cell goes to the Extra List, unless the first had no text and this
+        // one has: then this one is the cell's.
+        if (!grid.cell(c).empty() || (text.empty() && grid.isDefined(c))) {
             displace(line);
         } else if (text.empty()) {
-            emptyEntries.push_back({displaced.size(), line.size() + kCrLf.size(), lastBlock, static_cast<int>(cell.value),
-                                    displacedLines});
-            displace(line);
+            if (roles)
+                roles->emptyEntry(index, lastBlock, c);
+            grid.defineEmpty(c);
+            emptyEntries.push_back({lastBlock, c});
         } else {
             if (roles)
-                roles->entry(index, lastBlock, static_cast<int>(cell.value));
-            grid.setCell(static_cast<int>(cell.value), text);
+                roles->entry(index, lastBlock, c);
+            grid.setCell(c, text);
         }
     }
-    const std::vector<std::size_t> dropped = dropFilledEmptyEntries(table, displaced, emptyEntries);
-    if (roles)
-        roles->extraLinesDropped(dropped);
+    if (roles && !emptyEntries.empty()) {
+        std::vector<std::size_t> superseded;
+        for (std::size_t k = 0; k < emptyEntries.size(); ++k) {
+            if (!table.grid(emptyEntries[k].grid).cell(emptyEntries[k].cell).empty())
+                superseded.push_back(k);
+        }
+        roles->emptyEntriesSuperseded(superseded);
+    }
 
     if (!lineBreaks.empty()) {
         if (table.LexmoraTabIndex() == -1) {

@@ -26,18 +26,23 @@ public:
     virtual void terminator(std::size_t line) = 0;
     // The line is the special code with this id (TableModel::specialCodes), in the table's dialect.
     virtual void special(std::size_t line, std::uint32_t id) = 0;
-    // Not part of the table: ignored, empty, or an empty entry whose cell a later line filled.
+    // The line is an entry with an empty text ("42=") that defined cell `cell` of block `grid`.
+    virtual void emptyEntry(std::size_t line, int grid, int cell) = 0;
+    // A line of the file's tables: an "@id" line or an entry of a table after the first; `table`
+    // is 0 for the first table's id line, k + 1 for the further table k.
+    virtual void tableLine(std::size_t line, std::size_t table) = 0;
+    // Not part of the table: ignored or empty.
     virtual void other(std::size_t line) = 0;
-    // After the last line: the Extra List lines (numbered as told) that were dropped again because
-    // a later entry filled their cell; they are `other` lines now.
-    virtual void extraLinesDropped(const std::vector<std::size_t>& indices) = 0;
+    // After the last line, when there were empty entries: those (numbered in file order from 0)
+    // whose cell a later entry gave a text; they are `other` lines now.
+    virtual void emptyEntriesSuperseded(const std::vector<std::size_t>& ordinals) = 0;
 };
 
 // Fills the model (which must be empty) from the decoded lines of one file; any list of lines
 // gives a valid table. Reads the little-endian option and the dialect from the model: in another
 // tool's dialect its special codes, table ids and further tables are read too. Costs O(number of lines),
-// however many blocks the table has. An entry with an empty text goes to the Extra List unless a
-// later entry fills its cell. Returns the indices (into `lines`, ascending) of the lines that are
+// however many blocks the table has. An entry with an empty text defines its cell empty unless a
+// later entry gives the cell a text. Returns the indices (into `lines`, ascending) of the lines that are
 // not kept: neither entries, code list lines, the section mark nor empty lines; and after them
 // the lines a NUL cut off (LineList::linesCutOff).
 std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines, LineRoles* roles = nullptr);

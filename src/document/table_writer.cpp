@@ -65,12 +65,12 @@ void forEachTableLine(const TableModel& table, F&& emit)
         const std::u16string_view caption = table.tabCaption(table.TabOfGrid(g));
         // The caption alone decides where the cell's byte goes, whatever the reading option.
         const auto [head, tail] = codeAffixes(caption);
-        for (int c = 0; c < TGrid::kCells; ++c) {
-            const std::u16string_view text = grid.cell(c);
-            if (text.empty())
-                continue;
+        std::array<std::uint8_t, TGrid::kCells> cells;
+        std::array<std::u16string_view, TGrid::kCells> texts;
+        const int count = grid.presentCells(cells, texts);
+        for (int k = 0; k < count; ++k) {
             line.clear();
-            line.append(head).append(hexByte(c)).append(tail).append(u"=").append(text);
+            line.append(head).append(hexByte(cells[k])).append(tail).append(u"=").append(texts[k]);
             emit(std::u16string_view(line));
         }
     }
@@ -123,12 +123,12 @@ void BuildTableLines(const TableModel& table, LineList& lines)
         if (!grid.hasStorage())
             continue;
         const std::size_t codeLength = std::max<std::size_t>(table.tabCaption(table.TabOfGrid(g)).size(), 2) + 1;
-        for (int c = 0; c < TGrid::kCells; ++c) {
-            if (!grid.cell(c).empty()) {
-                ++entries;
-                units += codeLength + grid.cell(c).size();
-            }
-        }
+        std::array<std::uint8_t, TGrid::kCells> cells;
+        std::array<std::u16string_view, TGrid::kCells> texts;
+        const int count = grid.presentCells(cells, texts);
+        entries += static_cast<std::size_t>(count);
+        for (int k = 0; k < count; ++k)
+            units += codeLength + texts[k].size();
     }
     lines.reserve(lines.size() + entries + 16, units + 1024);
     forEachTableLine(table, [&](std::u16string_view line) { lines.push_back(line); });

@@ -104,9 +104,18 @@ MoveOutcome MoveSelectedCells(GridSelection& selection, TGrid& block, MoveDirect
         const int d = s + step;
         const std::u16string source(block.cell(s));
         const std::u16string target(block.cell(d));
-        if (source != target) {
-            block.setCell(s, target);
-            block.setCell(d, source);
+        const bool sourceDefined = block.isDefined(s);
+        const bool targetDefined = block.isDefined(d);
+        if (source != target || sourceDefined != targetDefined) {
+            // An entry with an empty text moves as an entry.
+            const auto put = [&](int c, const std::u16string& text, bool defined) {
+                if (defined && text.empty())
+                    block.defineEmpty(c);
+                else
+                    block.setCell(c, text);
+            };
+            put(s, target, targetDefined);
+            put(d, source, sourceDefined);
             outcome.textsChanged = true;
         }
         selection.RealSelected[s] = false;

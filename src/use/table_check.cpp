@@ -38,6 +38,12 @@ const char* findingKindName(FindingKind kind)
         return "malformed-line";
     case FindingKind::WrongCodePage:
         return "wrong-code-page";
+    case FindingKind::EmptyText:
+        return "empty-text";
+    case FindingKind::SpaceAtEdge:
+        return "space-at-edge";
+    case FindingKind::AmbiguousCodes:
+        return "ambiguous-codes";
     }
     return "";
 }
@@ -124,8 +130,7 @@ void readFileLines(const TableModel& table, const TableFile& file, FileLines& wh
     const LineList& lines = file.lines;
     // Entries that did not fill a cell, in file order: the Extra List's lines come from them.
     std::vector<std::pair<std::u16string_view, int>> displaced;
-    std::unordered_set<std::u16string> filled;
-    filled.reserve(lines.size());
+    std::unordered_set<std::u16string> emptyOnly;   // codes whose cell only an empty entry defined so far
     where.cellLine.reserve(lines.size());
     bool afterEnds = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -178,10 +183,16 @@ void readFileLines(const TableModel& table, const TableFile& file, FileLines& wh
             continue;
         }
         std::u16string code = upperHexLetters(line.substr(0, eq));
-        if (eq + 1 < line.size() && filled.insert(code).second)
-            where.cellLine.emplace(std::move(code), number);
-        else
+        const bool hasText = eq + 1 < line.size();
+        const auto [cell, fresh] = where.cellLine.try_emplace(code, number);
+        if (fresh) {
+            if (!hasText)
+                emptyOnly.insert(std::move(code));
+        } else if (hasText && emptyOnly.erase(code) > 0) {
+            cell->second = number;   // a text for the code of an empty entry takes its cell
+        } else {
             displaced.emplace_back(line, number);
+        }
     }
 
     std::size_t next = 0;
@@ -216,6 +227,8 @@ public:
         checkSharedTexts(findings);
         checkPrefixes(findings);
         checkControlCharacters(findings);
+        checkTextEdges(findings);
+        checkUniqueDecoding(findings);
         checkCodePage(findings);
     }
 
@@ -244,7 +257,7 @@ private:
             const std::u16string& caption = m_table.tabCaption(t);
             const TGrid& grid = m_table.grid(m_table.GridOfTab(t));
             int cell = 0;
-            while (grid.cell(cell).empty())
+            while (!grid.isDefined(cell))
                 ++cell;
             // The code of the block's first cell, as the file writes it.
             const std::u16string code = blockCellCode(caption, cell);
@@ -410,6 +423,133 @@ private:
                 break;
             }
         }
+    }
+
+    // Texts a translator may not have meant: none at all, or a space at an end of a word.
+    void checkTextEdges(std::vector<Finding>& findings) const
+    {
+        const auto isBlank = [](char16_t ch) { return ch == u' ' || ch == u'\t' || ch == u'\x3000'; };
+        for (const TableCode& code : m_codes.codes) {
+            const std::u16string hex = codeHex(code.bytes);
+            if (code.text.empty()) {
+                findings.push_back(about(code, FindingKind::EmptyText,
+                                         u"Code " + hex + u" has an empty text: decoding reads it as nothing, "
+                                                          u"and encoding never writes it."));
+                continue;
+            }
+            // A text of blanks only is the blank itself ("20= ").
+            if (std::all_of(code.text.begin(), code.text.end(), isBlank))
+                continue;
+            const bool front = isBlank(code.text.front());
+            const bool back = isBlank(code.text.back());
+            if (!front && !back)
+                continue;
+            findings.push_back(about(code, FindingKind::SpaceAtEdge,
+                                     u"The text of code " + hex + u", " + inQuotes(code.text) + u", "
+                                         + (front && back ? u"begins and ends" : front ? u"begins" : u"ends")
+                                         + u" with a space: encoding finds it only with that space."));
+        }
+    }
+
+    // Whether every run of bytes reads as one run of codes only. Decoding takes the longest code
+    // first; where two runs of codes give the same bytes, a text written with the one may read
+    // back as the other. The classic test: follow the bytes one run has beyond the other until
+    // they end together (ambiguous) or no code goes on (none from this start).
+    void checkUniqueDecoding(std::vector<Finding>& findings) const
+    {
+        std::vector<std::string> codes;
+        for (const TableCode& code : m_codes.codes)
+            codes.push_back(code.bytes);
+        for (const ControlCode& c : m_codes.lineBreaks)
+            codes.push_back(c.bytes);
+        for (const ControlCode& c : m_codes.terminators)
+            codes.push_back(c.bytes);
+        for (const SpecialTableCode& c : m_codes.specials)
+            codes.push_back(c.bytes);
+        std::erase_if(codes, [](const std::string& bytes) { return bytes.empty(); });
+        std::sort(codes.begin(), codes.end());
+        codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+        const std::unordered_set<std::string_view> isCode(codes.begin(), codes.end());
+        std::size_t longest = 0;
+        for (const std::string& c : codes)
+            longest = std::max(longest, c.size());
+
+        // A state: `longer` codes give the bytes of `shorter` codes and then `rest`.
+        struct State {
+            std::string rest;
+            std::vector<std::string_view> longer, shorter;
+        };
+        std::vector<State> queue;
+        std::unordered_set<std::string> seen;
+        for (const std::string& code : codes) {
+            for (std::size_t n = 1; n < code.size() && n <= longest; ++n) {
+                const std::string_view head = std::string_view(code).substr(0, n);
+                if (isCode.contains(head) && seen.insert(code.substr(n)).second)
+                    queue.push_back({code.substr(n), {code}, {*isCode.find(head)}});
+            }
+        }
+        constexpr std::size_t kMostStates = 100000;   // past this, the table is too tangled to tell
+        for (std::size_t next = 0; next < queue.size() && next < kMostStates; ++next) {
+            const State state = queue[next];
+            const std::string& rest = state.rest;
+            const auto follow = [&](std::string_view code, std::string nextRest, bool overtakes) {
+                State after{std::move(nextRest), state.longer, state.shorter};
+                after.shorter.push_back(code);
+                if (overtakes)
+                    std::swap(after.longer, after.shorter);
+                if (after.rest.empty()) {
+                    reportAmbiguity(after.longer, after.shorter, findings);
+                    return true;
+                }
+                if (seen.insert(after.rest).second)
+                    queue.push_back(std::move(after));
+                return false;
+            };
+            // Codes that begin with the rest: the shorter run overtakes the longer.
+            for (auto it = std::lower_bound(codes.begin(), codes.end(), rest);
+                 it != codes.end() && it->starts_with(rest); ++it) {
+                if (follow(*it, it->substr(rest.size()), true))
+                    return;
+            }
+            // Codes the rest begins with: the shorter run catches up part of the way.
+            for (std::size_t n = 1; n < rest.size() && n <= longest; ++n) {
+                const auto found = isCode.find(std::string_view(rest).substr(0, n));
+                if (found != isCode.end() && follow(*found, rest.substr(n), false))
+                    return;
+            }
+        }
+    }
+
+    void reportAmbiguity(std::vector<std::string_view> one, std::vector<std::string_view> other,
+                         std::vector<Finding>& findings) const
+    {
+        // The run decoding takes first: the one that starts with the longer code.
+        if (one.front().size() < other.front().size())
+            std::swap(one, other);
+        const auto runOf = [](const std::vector<std::string_view>& codes) {
+            std::u16string run;
+            for (const std::string_view code : codes) {
+                if (!run.empty())
+                    run += u" + ";
+                run += codeHex(std::string(code));
+            }
+            return run;
+        };
+        std::string bytes;
+        for (const std::string_view code : one)
+            bytes += code;
+        std::u16string spaced;
+        for (const char byte : bytes) {
+            if (!spaced.empty())
+                spaced += u' ';
+            spaced += hexByte(static_cast<unsigned char>(byte));
+        }
+        findings.push_back({0, FindingKind::AmbiguousCodes, codeHex(std::string(one.front())), {},
+                            u"The codes do not decode uniquely: the bytes " + spaced + u" are " + runOf(one)
+                                + u" and also " + runOf(other)
+                                + u"; decoding takes the longest code first, so a text written with the other "
+                                  u"codes may not read back.",
+                            -1, -1});
     }
 
     // Text read in a code page it was not written in shows as C1 controls, private-use characters

@@ -21,6 +21,9 @@ enum class FindingKind {
     LongCode,           // a code longer than decoding and encoding handle
     WrongCodePage,      // texts that look decoded in the wrong code page
     MalformedLine,      // a line in the syntax of the table's dialect that is not well formed
+    EmptyText,          // an entry with an empty text: it reads as nothing and is never written
+    SpaceAtEdge,        // a text that begins or ends with a space
+    AmbiguousCodes,     // bytes that read as two different runs of codes
 };
 
 // The name used in machine-readable output ("ignored-line", "duplicate-code", ...).

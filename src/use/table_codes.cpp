@@ -140,9 +140,9 @@ TableCodes collectTableCodes(const TableModel& table)
         if (grid.isEmpty() || !parseBlockCaption(table.tabCaption(t), prefix))
             continue;
         for (int c = 0; c < TGrid::kCells; ++c) {
-            const std::u16string_view text = grid.cell(c);
-            if (text.empty())
+            if (!grid.isDefined(c))
                 continue;
+            const std::u16string_view text = grid.cell(c);   // empty: a code that prints nothing
             TableCode code;
             code.bytes = prefix.head;
             code.bytes.push_back(static_cast<char>(c));

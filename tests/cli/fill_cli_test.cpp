@@ -72,6 +72,15 @@ TEST_F(CliFill, TextFileLinesAreJoinedWithoutBreaks)
     EXPECT_EQ(read(out), "\xEF\xBB\xBF" "8140=old\r\n8141=keep\r\n20=A\r\n21=B\r\n22=C\r\n");
 }
 
+// An entry with an empty text is the cell's line: filling the cell changes that line, in its place.
+TEST_F(CliFill, AnEmptyEntryTakesTheTextInItsOwnLine)
+{
+    in = write("empty-entry.tbl", "41=A\n# gap\n42=\n43=C\n");
+    const CliResult r = runCli("fill --tab '**' --cells 42 --text B" + files());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read(out), "41=A\n# gap\n42=B\n43=C\n");
+}
+
 TEST_F(CliFill, EmptyInputGivesANewTableInTheCodePageAsked)
 {
     in = write("empty.tbl", "");

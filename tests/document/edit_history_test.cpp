@@ -37,7 +37,7 @@ Snapshot snapshot(const TableModel& table)
     for (const TGrid& block : table.Grids()) {
         std::map<int, std::u16string> cells;
         for (int c = 0; c < TGrid::kCells; ++c) {
-            if (!block.cell(c).empty())
+            if (block.isDefined(c))
                 cells[c] = std::u16string(block.cell(c));
         }
         s.blocks.push_back(std::move(cells));

@@ -45,7 +45,7 @@ Entries entriesOf(const TableModel& table, bool withEmptyEntries = false)
         const std::u16string& caption = table.tabCaption(table.TabOfGrid(g));
         for (int c = 0; c < TGrid::kCells; ++c) {
             const std::u16string_view text = table.grid(g).cell(c);
-            if (text.empty())
+            if (text.empty() && !(withEmptyEntries && table.grid(g).isDefined(c)))
                 continue;
             std::u16string code = caption.starts_with(u"**") ? hexByte(c) + caption.substr(2)
                                                               : caption.substr(0, caption.size() - 2) + hexByte(c);
@@ -172,13 +172,8 @@ TEST_P(RoundTrip, GeneratedTablesKeepEveryEntry)
         TableModel reread;
         EXPECT_TRUE(ReadTableLines(reread, again.lines).empty());
         ASSERT_EQ(entriesOf(reread, true), entriesOf(read, true)) << "iteration " << iteration;
-        // A block that holds only empty entries has no cells to write; its tab comes back from
-        // the Extra List line, after the blocks with cells.
-        TArrayOfWideString captions = read.tabCaptions();
-        TArrayOfWideString captionsAgain = reread.tabCaptions();
-        std::sort(captions.begin(), captions.end());
-        std::sort(captionsAgain.begin(), captionsAgain.end());
-        EXPECT_EQ(captionsAgain, captions);
+        // A block that holds only empty entries is written with them, in its place.
+        EXPECT_EQ(reread.tabCaptions(), read.tabCaptions());
         EXPECT_EQ(reread.OtherMemo(), read.OtherMemo());
     }
     fs::remove(file);

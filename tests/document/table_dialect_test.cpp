@@ -173,8 +173,11 @@ TEST_F(DialectDocumentTest, KeepsChangesAndConvertsTheSpecialLines)
     EXPECT_TRUE(document.modified());
     EXPECT_EQ(document.fileBytes(1251),
               "@main\r\n48=H\r\n# colours\r\n*FE\r\n!F0=<COLOR>,1\r\n/00=[END]\r\n@kanji\r\n8140=X\r\n");
-    // The classic editors have no labels, and one table a file.
-    EXPECT_EQ(document.dialectLosses(TableDialect::HexEditor).size(), 3U);
+    // The classic editors have no labels, and one table a file: what they cannot say goes, the
+    // codes stay.
+    EXPECT_EQ(document.dialectLosses(TableDialect::HexEditor).size(), 4U);   // a label, a text, two tables
+    document.setDialect(TableDialect::HexEditor);
+    EXPECT_EQ(document.fileBytes(1251), "48=H\r\n# colours\r\n*FE\r\n$F0=1\r\n/00\r\n");
 }
 
 TEST_F(DialectDocumentTest, TheRewritingSaveWritesTheSpecialCodesAndTables)

@@ -60,6 +60,27 @@ struct Recorder : TableObserver {
     void optionsChanged() override { calls.push_back("options"); }
 };
 
+TEST_F(TableDocumentTest, AnEmptyEntryTakesATextAndGetsItsEmptyTextBackOnUndo)
+{
+    const fs::path file = write("t.tbl", "41=A\n42=\n43=C\n");
+    TableDocument document;
+    ASSERT_TRUE(document.open(file, {}));
+    EXPECT_TRUE(document.table().grid(0).isDefined(0x42));
+    EditCell(document, 0, 0x42, u"B");
+    EXPECT_TRUE(document.modified());
+    (void)document.undo();
+    EXPECT_FALSE(document.modified());
+    EXPECT_TRUE(document.table().grid(0).isDefined(0x42));
+    (void)document.redo();
+    ASSERT_EQ(document.save(file, document.readCodePage(), false, {}), SaveOutcome::Saved);
+    EXPECT_EQ(read(file), "41=A\n42=B\n43=C\n");
+    // A save that writes every line anew keeps an empty entry too.
+    (void)document.undo();
+    document.setOptions(keepingNoLayout());
+    ASSERT_EQ(document.save(file, document.readCodePage(), false, {}), SaveOutcome::Saved);
+    EXPECT_EQ(read(file), "41=A\r\n42=\r\n43=C\r\n");
+}
+
 TEST_F(TableDocumentTest, OpenReadsTheFileAndNamesTheLinesItDoesNotKeep)
 {
     const fs::path file = write("t.tbl", "cp932\r\n# comment\r\n8140=\x81\x40\r\n41=A\r\n41 = B\r\n");

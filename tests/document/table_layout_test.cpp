@@ -120,6 +120,12 @@ TEST_F(Layout, EditsChangeOnlyTheirLines)
          },
          "41=A\n41=dup\n41=two\n0A\n# note\nends\n00\nFF\n"},
         {"AnEmptyEntryFilledLaterIsKeptAsItStands", "45=\n45=E\n", [](TableDocument&) {}, "45=\n45=E\n"},
+        {"AnEmptyEntryGivenATextChangesItsOwnLine", "41=A\n# gap\n4a=\n43=C\n",
+         [](TableDocument& d) { EditCell(d, 0, 0x4A, u"J"); }, "41=A\n# gap\n4a=J\n43=C\n"},
+        {"AnEmptyEntryFilledLaterStaysWhenItsCellChanges", "45=\n45=E\n",
+         [](TableDocument& d) { EditCell(d, 0, 0x45, u"F"); }, "45=\n45=F\n"},
+        {"AnEmptyEntryClearedLosesItsLine", "41=A\n42=\n43=C\n",
+         [](TableDocument& d) { EditCell(d, 0, 0x42, u""); }, "41=A\n43=C\n"},
         // Detection finds 932 without it, and there are no Lexmora codes: the line stays all the same.
         {"TheFilesIdentifierLineStays", "cp932\r\n8140=\x81\x40\r\n",
          [](TableDocument& d) { EditCell(d, 0, 0x41, u"\u3001"); }, "cp932\r\n8140=\x81\x40\r\n8141=\x81\x41\r\n"},

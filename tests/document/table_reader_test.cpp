@@ -26,7 +26,7 @@ Snapshot read(const LineList& lines, bool littleEndian = false)
     for (int g = 0; g < static_cast<int>(table.Grids().size()); ++g) {
         auto& cells = s.cells[table.tabCaption(table.TabOfGrid(g))];
         for (int c = 0; c < TGrid::kCells; ++c) {
-            if (!table.grid(g).cell(c).empty())
+            if (table.grid(g).isDefined(c))
                 cells[c] = table.grid(g).cell(c);
         }
     }
@@ -93,7 +93,7 @@ struct EmptyEntryCase {
 class EmptyEntryTest : public testing::TestWithParam<EmptyEntryCase> {};
 
 // "45=" is what "Create" of the empty cells writes: it must survive being opened and saved.
-TEST_P(EmptyEntryTest, EmptyEntriesStayOnTheExtraListUnlessALaterEntryFillsTheirCell)
+TEST_P(EmptyEntryTest, AnEmptyEntryDefinesItsCellUnlessALaterEntryGivesTheCellAText)
 {
     const Snapshot s = read(GetParam().lines);
     EXPECT_EQ(s.cells, GetParam().cells);
@@ -104,15 +104,15 @@ TEST_P(EmptyEntryTest, EmptyEntriesStayOnTheExtraListUnlessALaterEntryFillsTheir
 INSTANTIATE_TEST_SUITE_P(
     Entries, EmptyEntryTest,
     testing::Values(
-        EmptyEntryCase{"Alone", {u"45="}, {{u"**", {}}}, u"45=\r\n"},
+        EmptyEntryCase{"Alone", {u"45="}, {{u"**", {{0x45, u""}}}}, u""},
         EmptyEntryCase{"FilledLater", {u"45=", u"45=A"}, {{u"**", {{0x45, u"A"}}}}, u""},
         EmptyEntryCase{"FilledLaterInLowerCase", {u"8A45=", u"8a45=A"}, {{u"8A**", {{0x45, u"A"}}}}, u""},
         EmptyEntryCase{"AfterAFilledOne", {u"45=A", u"45="}, {{u"**", {{0x45, u"A"}}}}, u"45=\r\n"},
-        EmptyEntryCase{"Twice", {u"45=", u"45="}, {{u"**", {}}}, u"45=\r\n45=\r\n"},
+        EmptyEntryCase{"Twice", {u"45=", u"45="}, {{u"**", {{0x45, u""}}}}, u"45=\r\n"},
         EmptyEntryCase{"InFileOrderWithDisplacedEntries", {u"41=A", u"45=", u"41=B", u"46=", u"46=C", u"47="},
-                       {{u"**", {{0x41, u"A"}, {0x46, u"C"}}}}, u"45=\r\n41=B\r\n47=\r\n"},
+                       {{u"**", {{0x41, u"A"}, {0x45, u""}, {0x46, u"C"}, {0x47, u""}}}}, u"41=B\r\n"},
         EmptyEntryCase{"SeveralBlocks", {u"8140=", u"41=", u"8240=Y", u"8140=X", u"8241=", u"ends", u"41=Q"},
-                       {{u"81**", {{0x40, u"X"}}}, {u"**", {}}, {u"82**", {{0x40, u"Y"}}}}, u"41=\r\n8241=\r\n"}),
+                       {{u"81**", {{0x40, u"X"}}}, {u"**", {{0x41, u""}}}, {u"82**", {{0x40, u"Y"}, {0x41, u""}}}}, u""}),
     [](const testing::TestParamInfo<EmptyEntryCase>& info) { return info.param.name; });
 
 struct CaseOfCodes {

@@ -148,5 +148,53 @@ TEST(Check, LineNumbersCountTheIdentifierLineAndEveryLineEnding)
     }
 }
 
+// Texts a translator may not have meant, and codes whose bytes read two ways.
+TEST(Check, FindsEmptyTextsSpacesAtTheEdgesAndAmbiguousCodes)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> lines;
+        std::vector<std::pair<FindingKind, std::u16string>> found;   // kind and code
+        std::u16string inMessage;
+    };
+    const std::vector<Case> cases{
+        {"empty text", {u"41=A", u"42="}, {{FindingKind::EmptyText, u"42"}}, u"reads it as nothing"},
+        {"spaces", {u"20= ", u"41=A ", u"42= B", u"43=C"},
+         {{FindingKind::SpaceAtEdge, u"41"}, {FindingKind::SpaceAtEdge, u"42"}}, u"\" B\", begins with a space"},
+        {"a code and the code it begins", {u"41=A", u"42=B", u"4142=X"}, {{FindingKind::PrefixCode, u"41"},
+                                                                         {FindingKind::AmbiguousCodes, u"4142"}},
+         u"the bytes 41 42 are 4142 and also 41 + 42"},
+        {"one level deeper", {u"01=a", u"0102=b", u"0203=c", u"03=d"},
+         {{FindingKind::PrefixCode, u"01"}, {FindingKind::AmbiguousCodes, u"0102"}}, u"0102 + 03 and also 01 + 0203"},
+        // 81 begins 8140, but no code begins with the 40 left over: every run reads one way.
+        {"a prefix that decodes uniquely", {u"81=P", u"8140=X", u"41=A"}, {{FindingKind::PrefixCode, u"81"}}, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Finding> findings = checkTable(*tableOf(c.lines));
+        std::vector<std::pair<FindingKind, std::u16string>> found;
+        for (const Finding& finding : findings)
+            found.emplace_back(finding.kind, finding.code);
+        EXPECT_EQ(found, c.found);
+        if (!findings.empty())
+            EXPECT_NE(findings.back().message.find(c.inMessage), std::u16string::npos) << toUtf8(findings.back().message);
+    }
+}
+
+// An empty entry defines its cell: a later entry with a text takes the cell, a second empty one
+// is a duplicate.
+TEST(Check, AnEmptyEntryIsTheLineOfItsCell)
+{
+    const std::vector<std::u16string> lines{u"45=", u"45=E", u"46=", u"46="};
+    const auto table = tableOf(lines);
+    TableFile file;
+    for (const std::u16string& line : lines)
+        file.lines.push_back(line);
+    std::vector<std::pair<int, FindingKind>> found;
+    for (const Finding& finding : checkTable(*table, &file))
+        found.emplace_back(finding.line, finding.kind);
+    EXPECT_EQ(found, (std::vector<std::pair<int, FindingKind>>{{3, FindingKind::EmptyText}, {4, FindingKind::DuplicateCode}}));
+}
+
 } // namespace
 } // namespace tabrix::testing

@@ -28,6 +28,7 @@ const QColor kHeaderColour(0xF0, 0xF0, 0xF0);
 const QColor kLineColour(0xC8, 0xC8, 0xC8);
 const QColor kSelectedFocused(0x3D, 0x95, 0xFF);
 const QColor kSelectedUnfocused(0x9D, 0xB9, 0xEB);
+const QColor kEmptyEntryColour(0x80, 0x80, 0x80);   // the mark of an entry with an empty text
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
 constexpr int kNoClip = 4096;
 
@@ -228,8 +229,13 @@ void TGridImage::drawCellUnchecked(QPainter& painter, int cell, bool select)
     QString text = cellText(block(), cell);
     if (text.isEmpty() && special)
         text = specialText(*special);
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        if (isEmptyEntry(cell)) {
+            painter.setPen(select ? Qt::white : kEmptyEntryColour);
+            painter.drawText(QRect(x + 2, y + 2, kNoClip, kNoClip), kTextFlags, QStringLiteral("\u2205"));
+        }
         return;
+    }
     // A long text is cut at the cell's right edge (or the game's glyph), a tall glyph at its bottom edge.
     painter.setClipRect(x + 2, y, m_cellWidth - 2 - glyphWidth, m_cellHeight);
     painter.setPen(select ? Qt::white : Qt::black);
@@ -543,6 +549,12 @@ void TGridImage::specialCodesChanged()
         DrawCells();
 }
 
+bool TGridImage::isEmptyEntry(int cell) const
+{
+    const TGrid* cells = block();
+    return cells && cells->isDefined(cell) && cells->cell(cell).empty();
+}
+
 QString TGridImage::specialDescription(int cell) const
 {
     const SpecialCode* special = specialOf(cell);
@@ -587,7 +599,9 @@ QString TGridImage::cellDescription(int cell) const
             said += QStringLiteral(", and the entry ") + text;
         return said;
     }
-    return code + QLatin1Char(' ') + (text.isEmpty() ? QStringLiteral("empty") : text);
+    if (text.isEmpty())
+        return code + (isEmptyEntry(cell) ? QStringLiteral(" empty entry") : QStringLiteral(" empty"));
+    return code + QLatin1Char(' ') + text;
 }
 
 void TGridImage::setAccessibleValue(const QString& value)

@@ -87,6 +87,8 @@ public: // what the window shows of the current cell, for screen readers ("8141=
     [[nodiscard]] QString cellDescription(int cell) const;
     // What another dialect's special code at the cell does ("end token [END]"); empty when none.
     [[nodiscard]] QString specialDescription(int cell) const;
+    // An entry with an empty text ("42="): the code is defined and prints nothing.
+    [[nodiscard]] bool isEmptyEntry(int cell) const;
     [[nodiscard]] QString accessibleValue() const { return m_accessibleValue; }
 
 public:
