@@ -12,9 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdint>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tabrix::cli {
@@ -64,32 +66,86 @@ nlohmann::ordered_json specialCodesJson(const TableModel& table, const std::vect
     return codes;
 }
 
+// A JSON string as the JSON library writes one: quotes, backslashes and control characters
+// escaped, everything else (UTF-8 included) as it stands.
+void appendQuoted(std::string& out, std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.push_back('"');
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        switch (ch) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (byte < 0x20) {
+                out += "\\u00";
+                out.push_back(kHex[byte >> 4]);
+                out.push_back(kHex[byte & 0xF]);
+            } else {
+                out.push_back(ch);
+            }
+        }
+    }
+    out.push_back('"');
+}
+
+// One tab as an element of the document's "tabs", four spaces in, as the JSON library indents it.
+// A block's cells, millions in a large table, are written straight out; the special tabs' few
+// lines go through the library.
+void appendTab(std::string& out, const TableModel& table, int t)
+{
+    if (table.isBlockTab(t)) {
+        out += "    {\n      \"caption\": ";
+        appendQuoted(out, toUtf8(table.tabCaption(t)));
+        out += ",\n      \"kind\": \"block\",\n      \"cells\": ";
+        const TGrid& grid = table.grid(table.GridOfTab(t));
+        std::array<std::uint8_t, TGrid::kCells> cells;
+        std::array<std::u16string_view, TGrid::kCells> texts;
+        const int count = grid.presentCells(cells, texts);   // an entry with an empty text is "" here
+        if (count == 0) {
+            out += "{}";
+        } else {
+            out += "{\n";
+            for (int k = 0; k < count; ++k) {
+                out += k == 0 ? "        " : ",\n        ";
+                appendQuoted(out, toUtf8(hexByte(cells[static_cast<std::size_t>(k)])));
+                out += ": ";
+                appendQuoted(out, toUtf8(texts[static_cast<std::size_t>(k)]));
+            }
+            out += "\n      }";
+        }
+        out += "\n    }";
+        return;
+    }
+    nlohmann::ordered_json tab;
+    tab["caption"] = toUtf8(table.tabCaption(t));
+    if (t == table.LexmoraTabIndex()) {
+        tab["kind"] = "lexmora";
+        tab["lineBreaks"] = textLines(table.Memorazr());
+        tab["terminators"] = textLines(table.Memookon());
+    } else {
+        tab["kind"] = "extra";
+        tab["lines"] = textLines(table.OtherMemo());
+    }
+    const std::string text = tab.dump(2);
+    out += "    ";
+    for (const char ch : text) {
+        out.push_back(ch);
+        if (ch == '\n')
+            out += "    ";
+    }
+}
+
+// Everything but the tabs, which stream: "tabs" holds null in their place.
 nlohmann::ordered_json tableJson(const TableDocument& document)
 {
     const TableModel& table = document.table();
-    nlohmann::ordered_json tabs = nlohmann::ordered_json::array();
-    for (int t = 0; t < table.tabCount(); ++t) {
-        nlohmann::ordered_json tab;
-        tab["caption"] = toUtf8(table.tabCaption(t));
-        if (t == table.LexmoraTabIndex()) {
-            tab["kind"] = "lexmora";
-            tab["lineBreaks"] = textLines(table.Memorazr());
-            tab["terminators"] = textLines(table.Memookon());
-        } else if (t == table.ExtraListTabIndex()) {
-            tab["kind"] = "extra";
-            tab["lines"] = textLines(table.OtherMemo());
-        } else {
-            tab["kind"] = "block";
-            nlohmann::ordered_json cells = nlohmann::ordered_json::object();
-            const TGrid& grid = table.grid(table.GridOfTab(t));
-            for (int c = 0; c < TGrid::kCells; ++c) {
-                if (grid.isDefined(c))   // an entry with an empty text is "" here
-                    cells[toUtf8(hexByte(c))] = toUtf8(grid.cell(c));
-            }
-            tab["cells"] = std::move(cells);
-        }
-        tabs.push_back(std::move(tab));
-    }
     nlohmann::ordered_json doc;
     doc["codePage"] = document.readCodePage();
     if (const auto foundBy = document.readCodePageFoundBy())
@@ -100,7 +156,7 @@ nlohmann::ordered_json tableJson(const TableDocument& document)
     if (const auto blocks = byteOrderBlocks(table))
         doc["otherByteOrderBlocks"] = blocks->otherOrder;
     doc["dialect"] = std::string(dialectName(table.Dialect));
-    doc["tabs"] = std::move(tabs);
+    doc["tabs"] = nullptr;
     if (!table.specialCodes().empty())
         doc["specialCodes"] = specialCodesJson(table, document.specialLines());
     if (!table.furtherTables().empty() || !table.firstTableId().empty()) {
@@ -172,8 +228,33 @@ int dump(const Args& args)
     }
     if (document.undefinedBytes() > 0)
         doc["undefinedBytes"] = document.undefinedBytes();
-    std::cout << doc.dump(2) << '\n';
-    return 0;
+    // The document around the tabs is small; the tabs go out one by one, so that a table of
+    // millions of cells never stands in memory twice.
+    const std::string outer = doc.dump(2);
+    static constexpr std::string_view kTabs = "\n  \"tabs\": null";
+    const std::size_t at = outer.find(kTabs);
+    std::string out(outer, 0, at);
+    out += "\n  \"tabs\": ";
+    const TableModel& table = document.table();
+    if (table.tabCount() == 0) {
+        out += "[]";
+    } else {
+        out += "[\n";
+        for (int t = 0; t < table.tabCount(); ++t) {
+            if (t > 0)
+                out += ",\n";
+            appendTab(out, table, t);
+            if (out.size() >= (std::size_t{1} << 16)) {
+                std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+                out.clear();
+            }
+        }
+        out += "\n  ]";
+    }
+    out.append(outer, at + kTabs.size());
+    out += '\n';
+    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+    return std::cout ? 0 : 2;
 }
 
 } // namespace tabrix::cli

@@ -35,6 +35,27 @@ TEST(CliDump, PrintsTabsInOrderWithOnlyFilledCells)
     EXPECT_FALSE(doc.contains("ignoredLines"));
 }
 
+// The tabs are written out one by one, not through the JSON library: the text must be exactly
+// what the library would write for the same document (escapes, empty cells, indents, every kind of tab).
+TEST(CliDump, TextIsExactlyTheJsonLibrarysOwn)
+{
+    const std::string file = ::testing::TempDir() + "tabrix_dump_text_" + std::to_string(::getpid()) + ".tbl";
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs("41=\"q\"\\\t\x01/\r\n42=\r\n8140=\xD0\x96\r\n41=dup\r\n0A\r\nends\r\n00\r\n", out);
+    std::fclose(out);
+    const CliResult r = runCli("dump --codepage 65001 '" + file + "'");
+    std::remove(file.c_str());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto doc = nlohmann::ordered_json::parse(r.out);
+    EXPECT_EQ(r.out, doc.dump(2) + "\n");
+    EXPECT_EQ(doc["tabs"][0]["cells"]["41"], "\"q\"\\\t\x01/");
+    EXPECT_EQ(doc["tabs"][0]["cells"]["42"], "");   // an entry with an empty text
+    EXPECT_EQ(doc["tabs"].size(), 4U);
+    EXPECT_EQ(runCli("dump '" + sourcePath("examples/utf8-lexmora.tbl") + "'").out,
+              nlohmann::ordered_json::parse(runCli("dump '" + sourcePath("examples/utf8-lexmora.tbl") + "'").out).dump(2) + "\n");
+}
+
 TEST(CliDump, ListsTheLineNumbersOfLinesThatAreNotEntries)
 {
     const std::string file = ::testing::TempDir() + "tabrix_dump_ignored_" + std::to_string(::getpid()) + ".tbl";
