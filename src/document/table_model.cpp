@@ -92,6 +92,53 @@ const SpecialCode* TableModel::specialOfCell(int grid, int cell) const
     return nullptr;
 }
 
+int TableModel::extraDefinitionsOf(int grid, int cell) const
+{
+    if (m_extraList.empty() || grid < 0 || grid >= static_cast<int>(m_grids.size()))
+        return 0;
+    const int tab = TabOfGrid(grid);
+    if (tab < 0)
+        return 0;
+    if (m_extraCodesVersion != m_extraListVersion) {
+        m_extraCodesVersion = m_extraListVersion;
+        m_extraCodes.clear();
+        std::u16string_view text = m_extraList;
+        while (!text.empty()) {
+            const std::size_t end = std::min(text.find_first_of(u"\r\n"), text.size());
+            const std::u16string_view line = text.substr(0, end);
+            const std::size_t eq = line.find(u'=');
+            if (eq != std::u16string_view::npos && eq >= 2 && eq % 2 == 0) {
+                std::u16string code(line.substr(0, eq));
+                for (char16_t& ch : code)
+                    ch = upperHexLetter(ch);
+                m_extraCodes.emplace_back(std::move(code), 1);
+            }
+            text.remove_prefix(std::min(end + 1, text.size()));
+        }
+        std::sort(m_extraCodes.begin(), m_extraCodes.end());
+        // Equal codes side by side become one with their count.
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < m_extraCodes.size(); ++k) {
+            if (kept > 0 && m_extraCodes[kept - 1].first == m_extraCodes[k].first) {
+                ++m_extraCodes[kept - 1].second;
+            } else {
+                if (kept != k)
+                    m_extraCodes[kept] = std::move(m_extraCodes[k]);
+                ++kept;
+            }
+        }
+        m_extraCodes.resize(kept);
+    }
+    const auto [head, tail] = codeAffixes(m_captions[static_cast<std::size_t>(tab)]);
+    std::u16string code;
+    code.append(head).append(hexByte(cell)).append(tail);
+    const auto found = std::lower_bound(m_extraCodes.begin(), m_extraCodes.end(), code,
+                                        [](const std::pair<std::u16string, int>& item, const std::u16string& key) {
+                                            return item.first < key;
+                                        });
+    return found != m_extraCodes.end() && found->first == code ? found->second : 0;
+}
+
 void TableModel::setTables(std::u16string firstId, std::vector<FurtherTable> further)
 {
     if (firstId == m_firstTableId && further == m_furtherTables)
@@ -393,6 +440,7 @@ void TableModel::setMemookon(std::u16string text)
 void TableModel::setOtherMemo(std::u16string text)
 {
     m_extraList = std::move(text);
+    ++m_extraListVersion;
     notifyTexts();
 }
 
@@ -459,6 +507,7 @@ void TableModel::ResetExtraList()
     m_firstC.clear();
     m_secondC.clear();
     m_extraList.clear();
+    ++m_extraListVersion;
     notifyTexts();
 }
 
@@ -487,6 +536,7 @@ TableModel::RemovedTab TableModel::removeTab(int t)
         m_lexmoraTab = -1;
     } else if (t == m_extraListTab) {
         removed.extraList = std::exchange(m_extraList, {});
+        ++m_extraListVersion;
         removed.firstC = std::exchange(m_firstC, {});
         removed.secondC = std::exchange(m_secondC, {});
         m_extraListTab = -1;

@@ -186,6 +186,9 @@ public: // other tools' dialects: special codes, and the tables after the first 
     // A code of the Lexmora Codes lists is one too (a line break or an end token, id 0): the same
     // thing in Lexmora's own form.
     [[nodiscard]] const SpecialCode* specialOfCell(int grid, int cell) const;
+    // How many lines of the Extra List define the code of cell `cell` of block `grid` again: the
+    // cell's own entry is the one the table uses, these are the others.
+    [[nodiscard]] int extraDefinitionsOf(int grid, int cell) const;
 
 public: // document state; the table document keeps the file name and code page index
     std::u16string TableFileName;
@@ -223,6 +226,11 @@ private:
     // The Lexmora Codes lists' codes as special codes, and the lists they were made from.
     mutable std::vector<SpecialCode> m_listCodes;
     mutable std::u16string m_listCodesOf[2];
+    // The codes the Extra List defines, upper-case and sorted, with how often; built again when
+    // the list changed since.
+    std::uint64_t m_extraListVersion = 1;
+    mutable std::uint64_t m_extraCodesVersion = 0;
+    mutable std::vector<std::pair<std::u16string, int>> m_extraCodes;
     std::vector<TableObserver*> m_observers;
 };
 

@@ -386,6 +386,7 @@ private:
             visit(c.bytes);
         for (const TableCode& code : m_codes.codes)
             visit(code.bytes);
+        m_anyPrefix = !longerOf.empty();
 
         auto message = [&](const std::string& bytes, const Longer& longer) {
             std::u16string text = u"Code " + codeHex(bytes) + u" begins the longer code " + codeHex(longer.first);
@@ -457,6 +458,8 @@ private:
     // they end together (ambiguous) or no code goes on (none from this start).
     void checkUniqueDecoding(std::vector<Finding>& findings) const
     {
+        if (!m_anyPrefix)
+            return;   // no code begins another: every run of bytes reads one way
         std::vector<std::string> codes;
         for (const TableCode& code : m_codes.codes)
             codes.push_back(code.bytes);
@@ -586,6 +589,7 @@ private:
     const TableModel& m_table;
     const FileLines& m_where;
     TableCodes m_codes;
+    mutable bool m_anyPrefix = false;   // some code begins a longer one (found by checkPrefixes)
 };
 
 } // namespace

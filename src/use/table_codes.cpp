@@ -120,6 +120,16 @@ TableSet collectTableSet(const TableModel& table)
     return set;
 }
 
+std::u16string entryText(std::u16string_view text, bool dollarEscapes)
+{
+    std::u16string result(text);
+    if (!dollarEscapes)
+        return result;
+    for (std::size_t at = result.find(u"\\n"); at != std::u16string::npos; at = result.find(u"\\n", at + 1))
+        result.replace(at, 2, u"\n");
+    return result;
+}
+
 TableCodes collectTableCodes(const TableModel& table)
 {
     TableCodes result;

@@ -49,9 +49,13 @@ struct TableCodes {
     std::vector<SpecialTableCode> specials; // other dialects' special codes, in file order
     std::u16string id;                      // the table's id ("@id"); empty for the file's first table
     // A byte that begins no code reads "<$XX>", the escape other tools' inserters read back, instead
-    // of Lexmora's "<XX>".
+    // of Lexmora's "<XX>"; and "\n" in an entry's text is a line break, as those tools dump it.
     bool dollarEscapes = false;
 };
+
+// An entry's text as decoding writes it and encoding reads it: in other tools' dialects (`dollarEscapes`)
+// the two characters "\n" stand for a line break.
+[[nodiscard]] std::u16string entryText(std::u16string_view text, bool dollarEscapes);
 
 // The tables of one file: the first is the one decoding starts in; switches name the others by id.
 struct TableSet {

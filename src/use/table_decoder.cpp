@@ -193,8 +193,12 @@ void TableDecoder::addTable(const TableCodes& codes, const TableSet* set)
         addShared(lookup, code.bytes, m_terminatorOutput, kTerminatorText);
     for (const ControlCode& code : codes.lineBreaks)
         addShared(lookup, code.bytes, m_lineBreakOutput, kLineBreakText);
-    for (const TableCode& code : codes.codes)
-        add(lookup, code.bytes, Action::Text, {}, code.text);
+    for (const TableCode& code : codes.codes) {
+        if (codes.dollarEscapes && code.text.find(u"\\n") != std::u16string::npos)
+            add(lookup, code.bytes, Action::Text, {}, entryText(code.text, true));
+        else
+            add(lookup, code.bytes, Action::Text, {}, code.text);
+    }
 }
 
 void TableDecoder::add(Lookup& lookup, std::string_view bytes, Action action, const Special& special,

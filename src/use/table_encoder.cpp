@@ -127,8 +127,12 @@ void TableEncoder::addTable(const TableCodes& codes, const TableSet* set)
         addText(u"<END>", {PieceKind::End, codes.terminators.front().bytes});
     if (!codes.lineBreaks.empty() && table.lineBreak == nullptr)
         table.lineBreak = &m_pieces.emplace_back(Piece{PieceKind::LineBreak, codes.lineBreaks.front().bytes}).bytes;
-    for (const TableCode& code : codes.codes)
-        addText(code.text, {PieceKind::Code, code.bytes});
+    for (const TableCode& code : codes.codes) {
+        if (codes.dollarEscapes && code.text.find(u"\\n") != std::u16string::npos)
+            addText(entryText(code.text, true), {PieceKind::Code, code.bytes});
+        else
+            addText(code.text, {PieceKind::Code, code.bytes});
+    }
     table.lengths.assign(lengths.begin(), lengths.end());
 }
 

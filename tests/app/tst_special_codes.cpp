@@ -104,24 +104,25 @@ void TestSpecialCodes::aCellBecomesAControlCodeFromTheGridMenu()
 void TestSpecialCodes::anEmptyEntryIsShownAndTakesATypedText()
 {
     QTemporaryDir dir;
-    const QString file = writeTable(dir, "t.tbl", "41=A\r\n42=\r\n43=C\r\n");
+    const QString file = writeTable(dir, "t.tbl", "41=A\r\n42=\r\n43=C\r\n41=a\r\n");
     auto window = showWindow(dir, std::make_unique<SilentDialogs>(), {file});
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     TGridImage* grid = window->grid().GridImage;
     QCOMPARE(grid->cellDescription(0x42), QStringLiteral("42 empty entry"));
     QCOMPARE(grid->cellDescription(0x44), QStringLiteral("44 empty"));
+    QCOMPARE(grid->cellDescription(0x41), QStringLiteral("41 A, defined again on the Extra List, not used"));
 
     QTest::mouseClick(grid, Qt::LeftButton, {}, grid->GetCoordFromCell(0x42, false) + QPoint(5, 5));
     QCOMPARE(grid->accessibleValue(), QStringLiteral("42=(empty entry)"));
     QTest::keyClicks(grid, QStringLiteral("B"));
     QTest::keyClick(grid, Qt::Key_Return);
     QVERIFY(window->document().modified());
-    QCOMPARE(window->document().fileBytes(1251), std::string("41=A\r\n42=B\r\n43=C\r\n"));
+    QCOMPARE(window->document().fileBytes(1251), std::string("41=A\r\n42=B\r\n43=C\r\n41=a\r\n"));
 
     window->history().UndoItem->trigger();
     QVERIFY(!window->document().modified());
     QCOMPARE(grid->cellDescription(0x42), QStringLiteral("42 empty entry"));
-    QCOMPARE(window->document().fileBytes(1251), std::string("41=A\r\n42=\r\n43=C\r\n"));
+    QCOMPARE(window->document().fileBytes(1251), std::string("41=A\r\n42=\r\n43=C\r\n41=a\r\n"));
 }
 
 void TestSpecialCodes::theTablesAfterTheFirstAreShown()

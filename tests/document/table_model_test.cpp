@@ -1,4 +1,5 @@
 #include "document/table_model.h"
+#include "document/table_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,23 @@ TEST(TGrid, CellsKeepTheirTextsThroughOverwritesErasesAndCopies)
     EXPECT_FALSE(grid.hasStorage());
     for (int c = 0; c < TGrid::kCells; ++c)
         EXPECT_EQ(copy.cell(c), expected[c]);
+}
+
+// The Extra List's lines that define a cell's code again, counted per cell whatever the case of
+// their letters, and counted anew when the list changes.
+TEST(TableModelTest, CountsTheExtraListsDefinitionsOfACellsCode)
+{
+    TableModel table;
+    ReadTableLines(table, {u"41=A", u"8140=X", u"41=B", u"814a=Y", u"8140=Z", u"8140=W", u"814A=V"});
+    const int plain = table.GridOfTab(table.findTab(u"**"));
+    const int lead = table.GridOfTab(table.findTab(u"81**"));
+    EXPECT_EQ(table.extraDefinitionsOf(plain, 0x41), 1);
+    EXPECT_EQ(table.extraDefinitionsOf(lead, 0x40), 2);
+    EXPECT_EQ(table.extraDefinitionsOf(lead, 0x4A), 1);
+    EXPECT_EQ(table.extraDefinitionsOf(plain, 0x42), 0);
+    table.setOtherMemo(u"42=b\r\n");
+    EXPECT_EQ(table.extraDefinitionsOf(plain, 0x41), 0);
+    EXPECT_EQ(table.extraDefinitionsOf(plain, 0x42), 1);
 }
 
 } // namespace

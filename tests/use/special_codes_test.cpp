@@ -125,6 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"NestedSwitches",
                       with(with(kMain, {u"!F3=kana,-1"}), {u"@kana", u"A0=ka", u"A1=ki", u"!F4=sym,1", u"@sym", u"C0=*"}),
                       "F3 A0 F4 C0 A1 F3 48", u"<$F3>ka<$F4>*ki<$F3>H"},
+        // Other tools dump "\n" in an entry's text as a line break, and read it back.
+        RoundTripCase{"BackslashNInATextIsALineBreak", {u"48=H", u"/00=[END]", u"80=[line]\\n"}, "48 80 48 00",
+                      u"H[line]\nH[END]\n"},
         RoundTripCase{"SwitchToAnUnknownTableIsItsBytes", with(kMain, {u"!F5=nowhere,2"}), "F5 48 49", u"<$F5>HI"},
         RoundTripCase{"SwitchesNestNoDeeperThanTheLimit", {u"48=H", u"!F1=loop,3", u"@loop", u"A0=a", u"!F1=loop,3"},
                       "F1 F1 F1 F1 F1 F1 F1 F1 F1 F1 F1 F1 F1 F1 F1 F1 F1 F1 F1 F1 A0 48",

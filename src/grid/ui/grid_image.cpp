@@ -29,6 +29,7 @@ const QColor kLineColour(0xC8, 0xC8, 0xC8);
 const QColor kSelectedFocused(0x3D, 0x95, 0xFF);
 const QColor kSelectedUnfocused(0x9D, 0xB9, 0xEB);
 const QColor kEmptyEntryColour(0x80, 0x80, 0x80);   // the mark of an entry with an empty text
+const QColor kDefinedAgainColour(0xD0, 0x70, 0x00);  // the corner of a code the Extra List defines again
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
 constexpr int kNoClip = 4096;
 
@@ -226,6 +227,14 @@ void TGridImage::drawCellUnchecked(QPainter& painter, int cell, bool select)
                             : special ? specialColour(special->kind) : QColor(Qt::white);
     painter.fillRect(x, y, m_cellWidth, m_cellHeight, background);
     const int glyphWidth = drawGlyph(painter, cell, x, y);
+    if (m_document && block() && m_document->table().extraDefinitionsOf(m_curGrid, cell) > 0) {
+        // The code is defined again on the Extra List: a corner says so.
+        const QPoint corner[] = {{x + m_cellWidth - 5, y}, {x + m_cellWidth, y}, {x + m_cellWidth, y + 5}};
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kDefinedAgainColour);
+        painter.drawPolygon(corner, 3);
+        painter.setBrush(Qt::NoBrush);
+    }
     QString text = cellText(block(), cell);
     if (text.isEmpty() && special)
         text = specialText(*special);
@@ -543,6 +552,12 @@ void TGridImage::HideEdit()
     }
 }
 
+// The Extra List may define a shown code again, the Lexmora lists make codes special.
+void TGridImage::specialTextsChanged()
+{
+    specialCodesChanged();
+}
+
 void TGridImage::specialCodesChanged()
 {
     if (!isHidden() && block())
@@ -599,9 +614,13 @@ QString TGridImage::cellDescription(int cell) const
             said += QStringLiteral(", and the entry ") + text;
         return said;
     }
-    if (text.isEmpty())
-        return code + (isEmptyEntry(cell) ? QStringLiteral(" empty entry") : QStringLiteral(" empty"));
-    return code + QLatin1Char(' ') + text;
+    QString said = code + (!text.isEmpty() ? QLatin1Char(' ') + text
+                           : isEmptyEntry(cell) ? QStringLiteral(" empty entry") : QStringLiteral(" empty"));
+    const int again = m_document && block() ? m_document->table().extraDefinitionsOf(m_curGrid, cell) : 0;
+    if (again > 0)
+        said += again == 1 ? QStringLiteral(", defined again on the Extra List, not used")
+                           : QStringLiteral(", defined %1 more times on the Extra List, not used").arg(again);
+    return said;
 }
 
 void TGridImage::setAccessibleValue(const QString& value)

@@ -126,6 +126,7 @@ private:
     [[nodiscard]] const SpecialCode* specialOf(int cell) const;   // another dialect's code at this cell
     void cellsChanged(int grid, const CellSet& cells) override;
     void specialCodesChanged() override;
+    void specialTextsChanged() override;
     [[nodiscard]] QSize gridSize() const;
     bool ensureImage();   // true when it made a new image
     void drawAll(QPainter& painter);
