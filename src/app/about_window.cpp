@@ -17,8 +17,6 @@
 namespace tabrix {
 
 namespace {
-// A reserved example domain until the project has a home page of its own.
-constexpr char kHomePage[] = "https://tabrix.example/";
 constexpr char kCredits[] = "An editor of character tables\nfor translators of games.";
 }
 
@@ -61,16 +59,10 @@ TForm1::TForm1(QWidget* parent)
     hotLight.setColor(QPalette::WindowText, hotLight.color(QPalette::Link));
     TntLabel1->setPalette(hotLight);
     TntLabel2 = new QLabel(QString::fromUtf8(kCredits), panel);
-    TntLabel3 = new QLabel(QString::fromLatin1(kHomePage), panel);
-    QPalette purple = TntLabel3->palette();
-    purple.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x80));
-    TntLabel3->setPalette(purple);
-    TntLabel3->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* labels = new QVBoxLayout;
     labels->addWidget(TntLabel1);
     labels->addWidget(TntLabel2);
-    labels->addWidget(TntLabel3);
     labels->addStretch();
     auto* panelLayout = new QHBoxLayout(panel);
     panelLayout->addWidget(picture, 0, Qt::AlignTop);

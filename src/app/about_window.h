@@ -1,5 +1,5 @@
 #pragma once
-// The About box: the program's emblem, name and version, credits and home page.
+// The About box: the program's emblem, name and version, and credits.
 
 #include <QDialog>
 
@@ -24,7 +24,6 @@ public:
 
     QLabel* TntLabel1 = nullptr;   // title and version
     QLabel* TntLabel2 = nullptr;   // credits
-    QLabel* TntLabel3 = nullptr;   // home page
 };
 
 } // namespace tabrix

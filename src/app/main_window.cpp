@@ -10,6 +10,7 @@
 #include "app/fill_controller.h"
 #include "app/fold_handle.h"
 #include "app/grid_controller.h"
+#include "app/help_controller.h"
 #include "app/history_controller.h"
 #include "app/opening_status.h"
 #include "app/tab_row.h"
@@ -130,6 +131,7 @@ TMainForm::TMainForm(MainFormSetup setup)
                                                                   : stateDir + QStringLiteral("/tabrix/glyphs");
     m_glyphs = std::make_unique<GlyphsController>(m_document, *m_messages, *m_grid, glyphsDir, this);
     connect(m_glyphs.get(), &GlyphsController::cellSpaceChanged, this, &TMainForm::ApplyCellWidth);
+    m_help = std::make_unique<HelpController>(*m_messages, ProgramDir, this);
 
     buildMenus();
     buildToolBar();
@@ -217,10 +219,9 @@ void TMainForm::buildMenus()
         ->addActions({m_clipboard->MenuAsArrayCtrl, m_clipboard->MenuAsLinesCtrl, m_clipboard->MenuWithPositionsCtrl});
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    AboutItem = help->addAction(QStringLiteral("About..."), this, [this] {
-        TForm1 about(this);
-        m_dialogs->exec(about);
-    });
+    help->addAction(m_help->ManualItem);
+    help->addSeparator();
+    help->addAction(m_help->AboutItem);
 }
 
 void TMainForm::buildToolBar()

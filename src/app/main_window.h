@@ -36,6 +36,7 @@ namespace tabrix {
 class ElidedLabel;
 class WindowMessages;
 class GlyphsController;
+class HelpController;
 
 // What the window is started with; tests give their own folder, config file and dialogs.
 struct MainFormSetup {
@@ -73,6 +74,7 @@ public: // the parts of the window
     [[nodiscard]] HistoryController& history() const { return *m_history; }
     [[nodiscard]] UseController& use() const { return *m_use; }
     [[nodiscard]] GlyphsController& glyphs() const { return *m_glyphs; }
+    [[nodiscard]] HelpController& help() const { return *m_help; }
 
 public slots:
     void HideButtonClick();
@@ -86,7 +88,6 @@ public: // the frame's controls
     QGroupBox* CellWidthBox = nullptr;
     QSlider* TrackBar1 = nullptr;
     QStatusBar* StatusBar = nullptr;
-    QAction* AboutItem = nullptr;
     QToolButton* ToolNewButton = nullptr;
     QToolButton* ToolSaveButton = nullptr;
     QToolButton* ToolSaveAsButton = nullptr;
@@ -132,6 +133,7 @@ private:
     std::unique_ptr<FilesController> m_files;
     std::unique_ptr<UseController> m_use;
     std::unique_ptr<GlyphsController> m_glyphs;
+    std::unique_ptr<HelpController> m_help;
     ElidedLabel* m_statusText = nullptr;   // the file name, a long one cut in the middle
     QWidget* m_readingNotes = nullptr;     // the notes on the file read, in the status bar
     QWidget* m_body = nullptr;

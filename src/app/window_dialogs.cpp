@@ -1,5 +1,6 @@
 #include "app/window_dialogs.h"
 
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 
@@ -10,6 +11,11 @@ void WindowDialogs::show(QDialog& dialog)
     dialog.show();
     dialog.raise();
     dialog.activateWindow();
+}
+
+bool WindowDialogs::openUrl(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
 }
 
 int QtWindowDialogs::exec(QDialog& dialog)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QUrl;
+
 class QDialog;
 class QWidget;
 
@@ -17,6 +19,8 @@ public:
     virtual int exec(QDialog& dialog) = 0;
     // Shows a dialog that stays open beside the window (Check Table, Test on File).
     virtual void show(QDialog& dialog);
+    // Opens a page in the desktop's browser; false when nothing could open it.
+    virtual bool openUrl(const QUrl& url);
     // A table file to open or to save to; empty when the user cancelled.
     virtual QString openFileName(QWidget* parent, const QString& directory, const QString& filter) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& directory, const QString& filter,

@@ -5,6 +5,8 @@
 
 #include "cli/options.h"
 
+#include <span>
+
 namespace tabrix::cli {
 
 extern const CommandHelp dumpHelp;
@@ -19,6 +21,14 @@ extern const CommandHelp relsearchHelp;
 extern const CommandHelp findHelp;
 extern const CommandHelp glyphsHelp;
 extern const CommandHelp guessHelp;
+
+struct Command {
+    int (*run)(const Args&);
+    const CommandHelp* help;
+};
+
+// Every command, in the order `tabrix-cli --help` lists them.
+[[nodiscard]] std::span<const Command> allCommands();
 
 int dump(const Args& args);
 int codepages(const Args& args);

@@ -14,27 +14,7 @@
 
 namespace {
 
-using tabrix::cli::CommandHelp;
-
-struct Command {
-    int (*run)(const tabrix::cli::Args&);
-    const CommandHelp* help;
-};
-
-const Command kCommands[] = {
-    {tabrix::cli::dump, &tabrix::cli::dumpHelp},
-    {tabrix::cli::codepages, &tabrix::cli::codepagesHelp},
-    {tabrix::cli::convert, &tabrix::cli::convertHelp},
-    {tabrix::cli::decode, &tabrix::cli::decodeHelp},
-    {tabrix::cli::encode, &tabrix::cli::encodeHelp},
-    {tabrix::cli::generate, &tabrix::cli::generateHelp},
-    {tabrix::cli::check, &tabrix::cli::checkHelp},
-    {tabrix::cli::fill, &tabrix::cli::fillHelp},
-    {tabrix::cli::relsearch, &tabrix::cli::relsearchHelp},
-    {tabrix::cli::find, &tabrix::cli::findHelp},
-    {tabrix::cli::glyphs, &tabrix::cli::glyphsHelp},
-    {tabrix::cli::guess, &tabrix::cli::guessHelp},
-};
+using tabrix::cli::Command;
 
 void printUsageLines(std::ostream& out)
 {
@@ -47,7 +27,7 @@ int programHelp()
     printUsageLines(std::cout);
     std::cout << "\nWorks on character tables (.tbl) without the editor's window.\n\ncommands:\n";
     std::vector<std::pair<std::string, std::string>> rows;
-    for (const Command& command : kCommands)
+    for (const Command& command : tabrix::cli::allCommands())
         rows.emplace_back(command.help->name, command.help->summary);
     tabrix::cli::printColumns(std::cout, rows);
     std::cout << "\nRun 'tabrix-cli COMMAND --help' for a command's options.\n";
@@ -78,7 +58,7 @@ int main(int argc, char** argv)
         std::cerr << "tabrix-cli: unknown option '" << first << "'\n";
         return usageError();
     }
-    for (const Command& command : kCommands) {
+    for (const Command& command : tabrix::cli::allCommands()) {
         // A command prints its own help when --help or -h is among its arguments.
         if (first == command.help->name)
             return command.run(tabrix::cli::Args(argv + 2, argv + argc));

@@ -31,6 +31,9 @@ std::string unmarked(const std::string& value)
     return value.starts_with(kMark) ? value.substr(1) : value;
 }
 
+// Where parse puts the declarations while declaredOptions asks for them.
+thread_local std::vector<DeclaredOption>* t_declarations = nullptr;
+
 bool isHelp(const std::string& arg)
 {
     return arg == "--help" || arg == "-h";
@@ -142,6 +145,10 @@ std::optional<ArgumentError> CommandLine::takeOperands()
 
 std::optional<int> CommandLine::parse(const Args& args)
 {
+    if (t_declarations != nullptr) {
+        *t_declarations = declared();
+        return 0;
+    }
     // Help wins over everything else on the line, even arguments that would be wrong.
     if (std::any_of(args.begin(), args.end(), isHelp)) {
         printHelp();
@@ -197,20 +204,35 @@ std::string CommandLine::usage() const
     return text + '\n';
 }
 
+std::vector<DeclaredOption> CommandLine::declared() const
+{
+    std::vector<DeclaredOption> options;
+    for (const CLI::Option* option : m_app->get_options([](const CLI::Option* o) { return !o->get_positional(); })) {
+        options.push_back({"--" + option->get_lnames().front(), option->get_type_name(), option->get_description(),
+                           option->get_type_name().empty() ? 0 : option->get_type_size()});
+    }
+    options.push_back({"--help", {}, "print this help and exit", 0});
+    return options;
+}
+
 void CommandLine::printHelp() const
 {
     std::string synopsis(m_help.synopsis);
     std::replace(synopsis.begin(), synopsis.end(), '\n', ' ');
     std::cout << "usage: tabrix-cli " << synopsis << "\n\n" << m_help.summary << "\n\noptions:\n";
     std::vector<std::pair<std::string, std::string>> rows;
-    for (const CLI::Option* option : m_app->get_options([](const CLI::Option* o) { return !o->get_positional(); })) {
-        std::string name = "--" + option->get_lnames().front();
-        if (!option->get_type_name().empty())
-            name += ' ' + option->get_type_name();
-        rows.emplace_back(std::move(name), option->get_description());
-    }
-    rows.emplace_back("--help", "print this help and exit");
+    for (const DeclaredOption& option : declared())
+        rows.emplace_back(option.values.empty() ? option.name : option.name + ' ' + option.values, option.help);
     printColumns(std::cout, rows);
+}
+
+std::vector<DeclaredOption> declaredOptions(int (*run)(const Args&))
+{
+    std::vector<DeclaredOption> options;
+    t_declarations = &options;
+    run({});   // ends at its parse, before it reads anything
+    t_declarations = nullptr;
+    return options;
 }
 
 void printColumns(std::ostream& out, const std::vector<std::pair<std::string, std::string>>& rows)

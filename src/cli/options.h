@@ -32,6 +32,15 @@ struct CommandHelp {
     std::string_view usage = {};     // the usage after an error when it is not the synopsis
 };
 
+// An option as a command declares it: what its help lists, and what the manual page and the shell
+// completion are made from.
+struct DeclaredOption {
+    std::string name;     // "--codepage"
+    std::string values;   // "N", "IN OUT"; empty for a flag
+    std::string help;
+    int count = 0;        // the values it takes; 0 for a flag
+};
+
 // A wrong argument, thrown by what reads an option's value: the message, and whether the usage follows.
 struct ArgumentError {
     std::string message;
@@ -77,6 +86,9 @@ public:
     // "usage: tabrix-cli ..." with its line breaks.
     [[nodiscard]] std::string usage() const;
 
+    // The options in the order the help lists them, --help last.
+    [[nodiscard]] std::vector<DeclaredOption> declared() const;
+
 private:
     void addOption(std::string_view name, std::string_view values, std::string_view help, int count,
                    std::function<void(const Args&)> take, ArgumentError missing);
@@ -89,6 +101,10 @@ private:
     Take m_operand;
     int m_mostValues = 1;
 };
+
+// The options the command `run` declares, read without running it: while this asks, a command's
+// parse gives them here and ends the command before it reads any argument.
+[[nodiscard]] std::vector<DeclaredOption> declaredOptions(int (*run)(const Args&));
 
 // Names and texts in two aligned columns, one line each, as the helps list them.
 void printColumns(std::ostream& out, const std::vector<std::pair<std::string, std::string>>& rows);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <deque>
 #include <memory>
@@ -26,6 +27,8 @@ public:
     QStringList shown;
     QStringList lostButtons;   // the captions the lost-characters dialog offered
     int fileDialogs = 0;
+    QList<QUrl> opened;        // the pages given to the browser, which is never started
+    bool browserOpens = true;
 
     int exec(QDialog& dialog) override
     {
@@ -49,6 +52,11 @@ public:
             }
         }
         return -1;
+    }
+    bool openUrl(const QUrl& url) override
+    {
+        opened << url;
+        return browserOpens;
     }
     QString openFileName(QWidget*, const QString&, const QString&) override { return next(openNames); }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return next(saveNames); }
@@ -74,6 +82,7 @@ public:
         shown << dialog.windowTitle();
         return -1;
     }
+    bool openUrl(const QUrl&) override { return false; }
     QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
     QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
 };
