@@ -27,6 +27,7 @@ const Command kCommands[] = {
     {tabrix::cli::convert, &tabrix::cli::convertHelp},
     {tabrix::cli::decode, &tabrix::cli::decodeHelp},
     {tabrix::cli::encode, &tabrix::cli::encodeHelp},
+    {tabrix::cli::compress, &tabrix::cli::compressHelp},
     {tabrix::cli::generate, &tabrix::cli::generateHelp},
     {tabrix::cli::check, &tabrix::cli::checkHelp},
     {tabrix::cli::fill, &tabrix::cli::fillHelp},
