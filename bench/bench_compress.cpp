@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace {
 
 using namespace tabrix;
@@ -46,6 +48,8 @@ void report(benchmark::State& state, const CompressResult& result)
     state.counters["saved_pct"] = 100.0 * (static_cast<double>(result.before) - static_cast<double>(result.after))
         / static_cast<double>(result.before);
     state.counters["entries"] = static_cast<double>(result.entries.size());
+    // The counters print six digits; the label keeps the exact sizes.
+    state.SetLabel(std::to_string(result.before) + " " + std::to_string(result.after));
 }
 
 void BM_Compress1024Codes(benchmark::State& state)

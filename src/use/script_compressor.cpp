@@ -588,7 +588,7 @@ CompressResult compressScripts(const TableSet& tables, const std::vector<std::u1
             continue;
         model.dictionary().setCost(model.dictionary().insert(code.text), static_cast<std::uint8_t>(code.bytes.size()));
     }
-    std::uint64_t runBytes = model.writeAll();
+    (void)model.writeAll();
 
     std::vector<Candidate> candidates = findCandidates(model, std::max<std::size_t>(options.maxLength, 2));
     const std::u16string& text = model.text();
@@ -642,7 +642,7 @@ CompressResult compressScripts(const TableSet& tables, const std::vector<std::u1
     const auto take = [&](std::uint32_t c) {
         const std::string code = pool.begin()->second;
         pool.erase(pool.begin());
-        runBytes -= static_cast<std::uint64_t>(measure(c, static_cast<std::uint8_t>(code.size()), true));
+        (void)measure(c, static_cast<std::uint8_t>(code.size()), true);
         chosen.push_back({c, code});
         ++version;
     };
