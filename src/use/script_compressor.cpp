@@ -31,6 +31,9 @@ bool parseCodeRanges(std::string_view text, std::vector<CodeRange>& ranges, std:
         }
         return true;
     };
+    // More free codes than a table of two-byte codes has would only take time.
+    constexpr std::uint64_t kMaxRangeCodes = 65536;
+    std::uint64_t total = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find(',', start);
@@ -49,6 +52,11 @@ bool parseCodeRanges(std::string_view text, std::vector<CodeRange>& ranges, std:
             std::swap(range.first, range.last);
         range.bytes = first.size() / 2;
         ranges.push_back(range);
+        total += std::uint64_t{range.last} - range.first + 1;
+        if (total > kMaxRangeCodes) {
+            error = "the ranges hold more than 65536 codes";
+            return false;
+        }
         start = end + 1;
     }
     return true;

@@ -15,7 +15,7 @@
 namespace tabrix {
 
 // "80-FF", "E000-E0FF", "80-9F,E000-E0FF", "A0": ranges of codes of 1 to 4 bytes, both ends with as
-// many digits. False with a message for anything else.
+// many digits, 65,536 codes at most in all. False with a message for anything else.
 struct CodeRange {
     std::uint32_t first = 0;
     std::uint32_t last = 0;

@@ -211,7 +211,7 @@ TEST(CodeRanges, RefuseWhatIsNoRange)
 {
     std::vector<CodeRange> ranges;
     std::string error;
-    for (const char* bad : {"", "8-FF", "80-FFF", "zz", "80-", "80,,81", "8000000000"})
+    for (const char* bad : {"", "8-FF", "80-FFF", "zz", "80-", "80,,81", "8000000000", "000000-01FFFF"})
         EXPECT_FALSE(parseCodeRanges(bad, ranges, error)) << bad;
     ASSERT_TRUE(parseCodeRanges("FF-80,E000", ranges, error));
     ASSERT_EQ(ranges.size(), 2U);
