@@ -190,7 +190,7 @@ void TMainForm::buildMenus()
     tableMenu->addMenu(m_files->RecentTablesMenu);
     tableMenu->addSeparator();
     tableMenu->addActions({m_use->CheckTableItem, m_use->TestOnFileItem, m_use->FindInDataItem,
-                           m_files->KeptLinesItem, m_files->TablesItem});
+                           m_use->CompressScriptItem, m_files->KeptLinesItem, m_files->TablesItem});
     tableMenu->addActions({m_glyphs->ShowGlyphsItem, m_glyphs->GuessItem});
     tableMenu->addSeparator();
     tableMenu->addAction(m_files->FileExitItem);

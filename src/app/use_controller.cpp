@@ -5,6 +5,7 @@
 #include "app/window_messages.h"
 #include "document/table_document.h"
 #include "use/ui/check_table_dialog.h"
+#include "use/ui/compress_script_dialog.h"
 #include "use/ui/find_in_data_dialog.h"
 #include "use/ui/test_on_file_dialog.h"
 
@@ -28,9 +29,11 @@ UseController::UseController(TableDocument& document, WindowMessages& messages, 
     CheckTableItem = new QAction(QStringLiteral("Check Table..."), this);
     TestOnFileItem = new QAction(QStringLiteral("Test on File..."), this);
     FindInDataItem = new QAction(QStringLiteral("Find in Game Data..."), this);
+    CompressScriptItem = new QAction(QStringLiteral("Compress Script..."), this);
     connect(CheckTableItem, &QAction::triggered, this, &UseController::CheckTableClick);
     connect(TestOnFileItem, &QAction::triggered, this, &UseController::TestOnFileClick);
     connect(FindInDataItem, &QAction::triggered, this, &UseController::FindInDataClick);
+    connect(CompressScriptItem, &QAction::triggered, this, &UseController::CompressScriptClick);
     m_document.addObserver(this);
 }
 
@@ -39,6 +42,7 @@ UseController::~UseController()
     m_document.removeObserver(this);
     // The dialogs work on the document (a search may be running): they go with their controller.
     delete m_findDataDialog;
+    delete m_compressDialog;
     delete m_testDialog;
     delete m_checkDialog;
 }
@@ -107,6 +111,20 @@ void UseController::FindInDataClick()
         connect(m_findDataDialog, &FindInDataDialog::showInTestOnFile, this, &UseController::showInTestOnFile);
     }
     m_messages.dialogs().show(*m_findDataDialog);
+}
+
+void UseController::CompressScriptClick()
+{
+    if (!m_compressDialog) {
+        const auto scripts = [this] {
+            return m_messages.dialogs().openFileNames(m_compressDialog, QString(),
+                                                      QStringLiteral("Text files (*.txt);;All files (*)"));
+        };
+        m_compressDialog = new CompressScriptDialog(m_document, scripts, m_messages.window());
+        connect(m_compressDialog, &CompressScriptDialog::entriesAdded, this,
+                [this](int tab, const CellSet& cells) { m_tabs.showCells(tab, cells); });
+    }
+    m_messages.dialogs().show(*m_compressDialog);
 }
 
 void UseController::showInTestOnFile(const QString& fileName, qulonglong offset)

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's side of putting the table to work: "Check Table...", "Test on File..." and
-// "Find in Game Data...", each a dialog that stays open beside the window.
+// The main window's side of putting the table to work: "Check Table...", "Test on File...",
+// "Find in Game Data..." and "Compress Script...", each a dialog that stays open beside the window.
 
 #include "document/table_model.h"
 #include "use/table_check.h"
@@ -17,6 +17,7 @@ class QWidget;
 namespace tabrix {
 
 class CheckTableDialog;
+class CompressScriptDialog;
 class FindInDataDialog;
 class TableDocument;
 class TabsController;
@@ -37,6 +38,7 @@ public slots:
     void CheckTableClick();
     void TestOnFileClick();
     void FindInDataClick();
+    void CompressScriptClick();
 
 signals:
     // The table may have changed: the open dialogs look at it again.
@@ -46,6 +48,7 @@ public: // controls
     QAction* CheckTableItem = nullptr;
     QAction* TestOnFileItem = nullptr;
     QAction* FindInDataItem = nullptr;
+    QAction* CompressScriptItem = nullptr;
 
 private:
     [[nodiscard]] std::vector<Finding> checkOpenTable() const;
@@ -63,6 +66,7 @@ private:
     QPointer<CheckTableDialog> m_checkDialog;
     QPointer<TestOnFileDialog> m_testDialog;
     QPointer<FindInDataDialog> m_findDataDialog;
+    QPointer<CompressScriptDialog> m_compressDialog;
 };
 
 } // namespace tabrix

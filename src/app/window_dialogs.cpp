@@ -23,6 +23,20 @@ int QtWindowDialogs::exec(QDialog& dialog)
     return dialog.exec();
 }
 
+QStringList WindowDialogs::openFileNames(QWidget* parent, const QString& directory, const QString& filter)
+{
+    const QString file = openFileName(parent, directory, filter);
+    return file.isEmpty() ? QStringList() : QStringList{file};
+}
+
+QStringList QtWindowDialogs::openFileNames(QWidget* parent, const QString& directory, const QString& filter)
+{
+    QFileDialog dialog(parent, QString(), directory, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
 QString QtWindowDialogs::openFileName(QWidget* parent, const QString& directory, const QString& filter)
 {
     QFileDialog dialog(parent, QString(), directory, filter);

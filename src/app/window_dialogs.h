@@ -3,6 +3,7 @@
 // look at what would be shown and answer it without a nested event loop.
 
 #include <QString>
+#include <QStringList>
 
 class QUrl;
 
@@ -23,6 +24,8 @@ public:
     virtual bool openUrl(const QUrl& url);
     // A table file to open or to save to; empty when the user cancelled.
     virtual QString openFileName(QWidget* parent, const QString& directory, const QString& filter) = 0;
+    // Files to open, one or more; none when cancelled. By default the one openFileName gives.
+    virtual QStringList openFileNames(QWidget* parent, const QString& directory, const QString& filter);
     virtual QString saveFileName(QWidget* parent, const QString& directory, const QString& filter,
                                  const QString& defaultSuffix) = 0;
 };
@@ -32,6 +35,7 @@ class QtWindowDialogs : public WindowDialogs {
 public:
     int exec(QDialog& dialog) override;
     QString openFileName(QWidget* parent, const QString& directory, const QString& filter) override;
+    QStringList openFileNames(QWidget* parent, const QString& directory, const QString& filter) override;
     QString saveFileName(QWidget* parent, const QString& directory, const QString& filter,
                          const QString& defaultSuffix) override;
 };

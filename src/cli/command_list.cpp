@@ -10,6 +10,7 @@ const Command kCommands[] = {
     {convert, &convertHelp},
     {decode, &decodeHelp},
     {encode, &encodeHelp},
+    {compress, &compressHelp},
     {generate, &generateHelp},
     {check, &checkHelp},
     {fill, &fillHelp},

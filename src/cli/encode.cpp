@@ -1,6 +1,7 @@
 // tabrix-cli encode: text written back as the bytes a table gives it.
 
 #include "cli/commands.h"
+#include "cli/script_text.h"
 #include "cli/table_source.h"
 #include "use/table_codes.h"
 #include "use/table_encoder.h"
@@ -9,43 +10,13 @@
 #include "text/safe_file.h"
 #include "text/utf.h"
 
-#include <cstdio>
 #include <iostream>
 
 namespace tabrix::cli {
 
-namespace {
-
-// A text file: UTF-16 after its byte order mark, otherwise UTF-8 (a mark skipped).
-std::u16string textOfFile(std::string_view bytes)
-{
-    if (bytes.starts_with("\xFF\xFE"))
-        return decodeBytes(kUtf16Le, bytes.substr(2));
-    if (bytes.starts_with("\xFE\xFF"))
-        return decodeBytes(kUtf16Be, bytes.substr(2));
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        bytes.remove_prefix(3);
-    return fromUtf8(bytes);
-}
-
-std::string describe(char32_t c)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
-    std::string text = name;
-    if (c >= 0x20 && c != 0x7F)
-        text += " \"" + toUtf8(c > 0xFFFF ? std::u16string{static_cast<char16_t>(0xD7C0 + (c >> 10)),
-                                                            static_cast<char16_t>(0xDC00 | (c & 0x3FF))}
-                                          : std::u16string(1, static_cast<char16_t>(c)))
-              + "\"";
-    return text;
-}
-
-} // namespace
-
 const CommandHelp encodeHelp{
     "encode",
-    "encode [--little-endian|--big-endian] [--from-codepage N] [--dialect NAME|auto] --table TABLE\n(--text TEXT | --text-file FILE) [--out FILE]",
+    "encode [--little-endian|--big-endian] [--from-codepage N] [--dialect NAME|auto] --table TABLE\n(--text TEXT | --text-file FILE) [--optimal] [--out FILE]",
     "Writes a text as the bytes the table gives it; nothing is written when a character has no code.",
 };
 
@@ -59,6 +30,9 @@ int encode(const Args& args)
     source.declare(line, "the table that gives each text its code (required)");
     line.option("--text", "TEXT", "the text to encode", text);
     line.option("--text-file", "FILE", "encode the text of FILE (UTF-8, or UTF-16 after its byte order mark)", textFile);
+    bool optimal = false;
+    line.flag("--optimal", "write the text in the fewest bytes the table allows and report the count (default: the "
+                           "longest text first, as inserters write)", optimal);
     line.option("--out", "FILE", "write the bytes to FILE instead of standard output", outFile);
     if (const std::optional<int> status = line.parse(args))
         return *status;
@@ -81,15 +55,21 @@ int encode(const Args& args)
     }
 
     const TableEncoder encoder(collectTableSet(table));
-    const EncodeResult result = encoder.encode(input);
+    const EncodeResult result = encoder.encode(input, optimal ? EncodeMode::FewestBytes : EncodeMode::LongestPrefix);
     if (!result.uncovered.empty()) {
         for (const UncoveredCharacter& c : result.uncovered)
-            std::cerr << "line " << c.line << ", column " << c.column << ": " << describe(c.character)
+            std::cerr << "line " << c.line << ", column " << c.column << ": " << describeCharacter(c.character)
                       << " has no code in the table\n";
         std::cerr << "tabrix-cli encode: " << result.uncovered.size()
                   << (result.uncovered.size() == 1 ? " character has" : " characters have")
                   << " no code; nothing written\n";
         return 3;
+    }
+    if (optimal) {
+        // On standard error: standard output may be the bytes themselves.
+        const std::size_t longest = encoder.encode(input).bytes.size();
+        std::cerr << "tabrix-cli encode: " << result.bytes.size() << (result.bytes.size() == 1 ? " byte" : " bytes")
+                  << " (longest text first: " << longest << ")\n";
     }
     if (outFile) {
         if (!writeFileSafely(*outFile, result.bytes, &error))

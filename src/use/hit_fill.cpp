@@ -22,8 +22,9 @@ NewBlock newBlockFor(const ImpliedLetter& letter)
 {
     if (letter.code.size() == 1)
         return {};
-    const auto byte = static_cast<unsigned char>(letter.varyingFirst ? letter.code[1] : letter.code[0]);
-    return {hexByte(byte), letter.varyingFirst};
+    // Every byte but the varying one names the block.
+    const std::string_view code = letter.code;
+    return {codeHex(letter.varyingFirst ? code.substr(1) : code.substr(0, code.size() - 1)), letter.varyingFirst};
 }
 
 } // namespace

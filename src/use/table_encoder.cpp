@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <tuple>
 
 namespace tabrix {
 
@@ -134,6 +135,25 @@ void TableEncoder::addTable(const TableCodes& codes, const TableSet* set)
             addText(code.text, {PieceKind::Code, code.bytes});
     }
     table.lengths.assign(lengths.begin(), lengths.end());
+
+    const auto known = [&](const std::string& bytes) {
+        if (!bytes.empty() && bytes.size() <= kMaxCodeBytes)
+            table.codes.insert(bytes);
+    };
+    for (const TableCode& code : codes.codes)
+        known(code.bytes);
+    for (const ControlCode& code : codes.lineBreaks)
+        known(code.bytes);
+    for (const ControlCode& code : codes.terminators)
+        known(code.bytes);
+    for (const SpecialTableCode& code : codes.specials)
+        known(code.bytes);
+    for (const std::string& code : table.codes) {
+        for (std::size_t n = 1; n < code.size(); ++n) {
+            if (table.codes.count(code.substr(0, n)) != 0)
+                table.beginners.insert(code.substr(0, n));
+        }
+    }
 }
 
 template <typename F>
@@ -199,6 +219,7 @@ void TableEncoder::forEachMatch(const Table& table, std::u16string_view rest, F&
         Match match;
         match.length = n;
         match.bytes = &piece.bytes;
+        match.plain = piece.kind == PieceKind::Code;
         if (piece.kind == PieceKind::End || piece.kind == PieceKind::LineBreak) {
             match.length += lineBreakAt(rest.substr(n));
         } else if (piece.kind == PieceKind::Control && !readParameters(rest, piece.parameters, match.extra, match.length)) {
@@ -231,11 +252,85 @@ std::vector<std::uint32_t> TableEncoder::uncoveredFrom(const Table& table, std::
     return uncovered;
 }
 
-EncodeResult TableEncoder::encode(std::u16string_view text) const
+bool TableEncoder::readAsLonger(const Table& table, const Match& match, std::uint32_t after, std::uint8_t afterSize)
+{
+    if (match.bytes == nullptr || table.beginners.count(*match.bytes) == 0)
+        return false;
+    std::string stream = *match.bytes + match.extra;
+    for (std::uint8_t k = 0; k < afterSize && stream.size() < kMaxCodeBytes; ++k)
+        stream.push_back(static_cast<char>(after >> (8 * k) & 0xFF));
+    for (std::size_t n = match.bytes->size() + 1; n <= stream.size() && n <= kMaxCodeBytes; ++n) {
+        if (table.codes.count(stream.substr(0, n)) != 0)
+            return true;
+    }
+    return false;
+}
+
+bool TableEncoder::fewestAt(const Table& table, const Plan& plan, std::u16string_view text, std::size_t i,
+                            Match& chosen, std::uint32_t& uncovered, std::uint32_t& bytes) const
+{
+    // Leaving a character uncovered is the last resort; it writes nothing.
+    const std::size_t skip = pieceLength(text, i);
+    auto best = std::tuple(1 + plan.uncovered[i + skip], false, plan.bytes[i + skip]);
+    bool found = false;
+    forEachMatch(table, text.substr(i), [&](const Match& match) {
+        const std::size_t next = i + match.length;
+        const auto written = static_cast<std::uint32_t>((match.bytes != nullptr ? match.bytes->size() : 0)
+                                                        + match.extra.size());
+        // Fewer uncovered first, then a code decoding reads as itself, then fewer bytes; the
+        // longest text wins a tie, as it comes first.
+        const auto key = std::tuple(plan.uncovered[next], readAsLonger(table, match, plan.head[next], plan.headSize[next]),
+                                    written + plan.bytes[next]);
+        if (key < best) {
+            best = key;
+            chosen = match;
+            found = true;
+        }
+        return true;
+    });
+    uncovered = std::get<0>(best);
+    bytes = std::get<2>(best);
+    return found;
+}
+
+TableEncoder::Plan TableEncoder::planFewestBytes(const Table& table, std::u16string_view text) const
 {
     const std::size_t size = text.size();
+    Plan plan;
+    plan.uncovered.assign(size + 1, 0);
+    plan.bytes.assign(size + 1, 0);
+    plan.head.assign(size + 1, 0);
+    plan.headSize.assign(size + 1, 0);
+    Match match;
+    for (std::size_t i = size; i-- > 0;) {
+        if (!fewestAt(table, plan, text, i, match, plan.uncovered[i], plan.bytes[i]))
+            continue;
+        const std::string head = (match.bytes != nullptr ? *match.bytes : std::string()) + match.extra;
+        std::uint32_t packed = 0;
+        std::uint8_t count = 0;
+        for (; count < head.size() && count < kMaxCodeBytes; ++count)
+            packed |= static_cast<std::uint32_t>(static_cast<unsigned char>(head[count])) << (8 * count);
+        const std::size_t next = i + match.length;
+        for (std::uint8_t k = 0; count < kMaxCodeBytes && k < plan.headSize[next]; ++k, ++count)
+            packed |= (plan.head[next] >> (8 * k) & 0xFF) << (8 * count);
+        plan.head[i] = packed;
+        plan.headSize[i] = count;
+    }
+    return plan;
+}
+
+EncodeResult TableEncoder::encode(std::u16string_view text) const
+{
+    return encode(text, EncodeMode::LongestPrefix);
+}
+
+EncodeResult TableEncoder::encode(std::u16string_view text, EncodeMode mode, std::vector<EncodedPiece>* pieces) const
+{
+    const std::size_t size = text.size();
+    const bool fewest = mode == EncodeMode::FewestBytes;
     // Computed for a table when the text first goes into it.
     std::vector<std::vector<std::uint32_t>> uncovered(m_tables.size());
+    std::vector<Plan> plans(fewest ? m_tables.size() : 0);
     // A table switched to, and when it gives way to the one it was switched from.
     struct Frame {
         std::size_t table;
@@ -285,6 +380,9 @@ EncodeResult TableEncoder::encode(std::u16string_view text) const
                 }
                 if (matched == frame.closing->size()) {
                     result.bytes.append(*frame.closing);
+                    if (pieces != nullptr)
+                        pieces->push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(at),
+                                           static_cast<std::uint32_t>(frame.closing->size()), false});
                     advance(i, at);
                     i += at;
                     leave();
@@ -294,17 +392,27 @@ EncodeResult TableEncoder::encode(std::u16string_view text) const
         }
         const Table& table = m_tables[current];
         std::vector<std::uint32_t>& uncoveredFrom = uncovered[current];
-        if (uncoveredFrom.empty())
+        if (uncoveredFrom.empty() && !fewest)
             uncoveredFrom = this->uncoveredFrom(table, text);
         const Match* chosen = nullptr;
         Match match;
-        forEachMatch(table, rest, [&](const Match& candidate) {
-            if (uncoveredFrom[i + candidate.length] != uncoveredFrom[i])
-                return true;
-            match = candidate;
-            chosen = &match;
-            return false;
-        });
+        if (fewest) {
+            Plan& plan = plans[current];
+            if (plan.uncovered.empty())
+                plan = planFewestBytes(table, text);
+            std::uint32_t unusedUncovered = 0;
+            std::uint32_t unusedBytes = 0;
+            if (fewestAt(table, plan, text, i, match, unusedUncovered, unusedBytes))
+                chosen = &match;
+        } else {
+            forEachMatch(table, rest, [&](const Match& candidate) {
+                if (uncoveredFrom[i + candidate.length] != uncoveredFrom[i])
+                    return true;
+                match = candidate;
+                chosen = &match;
+                return false;
+            });
+        }
         // What the table switched to cannot write, or writes only as an escape, decoding reads
         // with the table it was switched from.
         if (!frames.empty() && frames.back().rule != kSwitchUntilAgain
@@ -314,10 +422,15 @@ EncodeResult TableEncoder::encode(std::u16string_view text) const
         }
         std::size_t consumed = 0;
         if (chosen != nullptr) {
+            const std::size_t before = result.bytes.size();
             if (chosen->bytes != nullptr)
                 result.bytes.append(*chosen->bytes);
             result.bytes.append(chosen->extra);
             consumed = chosen->length;
+            if (pieces != nullptr)
+                pieces->push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(consumed),
+                                   static_cast<std::uint32_t>(result.bytes.size() - before),
+                                   chosen->plain && frames.empty()});
             if (!frames.empty() && frames.back().rule > 0)
                 --frames.back().remaining;
             if (chosen->kind == MatchKind::Switch && chosen->switchCode->target >= 0 && frames.size() < kMaxSwitchDepth) {

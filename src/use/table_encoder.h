@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tabrix {
@@ -23,6 +24,22 @@ struct UncoveredCharacter {
 struct EncodeResult {
     std::string bytes;                          // empty when anything is uncovered
     std::vector<UncoveredCharacter> uncovered;
+};
+
+// How the encoder chooses among the texts at a position.
+enum class EncodeMode : std::uint8_t {
+    LongestPrefix,   // the longest text first, as inserters write
+    FewestBytes,     // the fewest bytes in all that decode back to the text
+};
+
+// What one step of encoding wrote: the text it took and the bytes it wrote for it. `plain` marks a
+// code of the first table taken for its text, outside any switch: the steps a new entry of the
+// table could take over.
+struct EncodedPiece {
+    std::uint32_t start = 0;
+    std::uint32_t length = 0;
+    std::uint32_t bytes = 0;
+    bool plain = false;
 };
 
 class TableEncoder {
@@ -47,6 +64,12 @@ public:
     // stays uncovered is reported, as few characters as can be. Linear in the text for a given
     // table.
     [[nodiscard]] EncodeResult encode(std::u16string_view text) const;
+    // With FewestBytes the text is written in the fewest bytes the table allows (dynamic
+    // programming over every text and markup at each position, as few uncovered characters as
+    // can be first), refusing a code that decoding would read as part of a longer code with the
+    // bytes written after it. `pieces`, when given, receives each step.
+    [[nodiscard]] EncodeResult encode(std::u16string_view text, EncodeMode mode,
+                                      std::vector<EncodedPiece>* pieces = nullptr) const;
 
 private:
     enum class PieceKind : std::uint8_t { Code, End, LineBreak, Control };
@@ -69,6 +92,10 @@ private:
         std::vector<std::size_t> lengths;     // the lengths of the texts, longest first
         const std::string* lineBreak = nullptr;
         std::vector<Switch> switches;         // and control codes without a label
+        // The codes decoding knows that begin a longer one, and every code: a code that begins
+        // another may be taken only where the bytes after it do not complete the longer one.
+        std::unordered_set<std::string> codes;
+        std::unordered_set<std::string> beginners;
     };
     enum class MatchKind : std::uint8_t { Piece, Escape, Switch };
     struct Match {
@@ -77,6 +104,15 @@ private:
         const std::string* bytes = nullptr;   // the code's bytes
         std::string extra;                    // a control code's parameters, an escape's byte
         const Switch* switchCode = nullptr;
+        bool plain = false;                   // a table code taken for its text
+    };
+    // Fewest bytes from each position on, with the first bytes of that encoding (for the check that
+    // a code is not read as the start of a longer one).
+    struct Plan {
+        std::vector<std::uint32_t> uncovered;
+        std::vector<std::uint32_t> bytes;
+        std::vector<std::uint32_t> head;     // up to 4 first bytes of the rest's encoding, first in the low byte
+        std::vector<std::uint8_t> headSize;
     };
 
     void addTable(const TableCodes& codes, const TableSet* set);
@@ -85,6 +121,13 @@ private:
     template <typename F>
     void forEachMatch(const Table& table, std::u16string_view rest, F&& f) const;
     [[nodiscard]] std::vector<std::uint32_t> uncoveredFrom(const Table& table, std::u16string_view text) const;
+    [[nodiscard]] Plan planFewestBytes(const Table& table, std::u16string_view text) const;
+    // The best step at i by the plan of what follows; false when leaving the character uncovered is.
+    bool fewestAt(const Table& table, const Plan& plan, std::u16string_view text, std::size_t i, Match& chosen,
+                  std::uint32_t& uncovered, std::uint32_t& bytes) const;
+    // Whether decoding reads the match's code as the longer code its bytes and `after` begin.
+    [[nodiscard]] static bool readAsLonger(const Table& table, const Match& match, std::uint32_t after,
+                                           std::uint8_t afterSize);
 
     std::vector<Table> m_tables;          // the first is where encoding starts
     std::deque<std::u16string> m_texts;   // owned copies the maps' keys view

@@ -1,6 +1,8 @@
 #include "use/table_file.h"
 
+#include "text/codepage.h"
 #include "text/safe_file.h"
+#include "text/utf.h"
 
 namespace tabrix {
 
@@ -12,6 +14,17 @@ bool readFileBytes(const std::filesystem::path& fileName, std::string& bytes, st
     if (error != nullptr)
         *error = fileError("cannot read", fileName, reason);
     return false;
+}
+
+std::u16string textOfFile(std::string_view bytes)
+{
+    if (bytes.starts_with("\xFF\xFE"))
+        return decodeBytes(kUtf16Le, bytes.substr(2));
+    if (bytes.starts_with("\xFE\xFF"))
+        return decodeBytes(kUtf16Be, bytes.substr(2));
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
+    return fromUtf8(bytes);
 }
 
 } // namespace tabrix

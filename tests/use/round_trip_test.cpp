@@ -1,5 +1,5 @@
 // decode(encode(text)) == text for texts made of a table's own texts, over generated tables that
-// check finds free of ambiguities.
+// check finds free of ambiguities, written longest text first and in the fewest bytes.
 
 #include "use/table_check.h"
 #include "use/table_codes.h"
@@ -77,6 +77,7 @@ TEST(DecodeEncodeRoundTrip, DecodeOfEncodeGivesTheTextBackForEveryUnambiguousTab
     std::mt19937 random(20261215);
     int tested = 0;
     int skipped = 0;
+    int shorter = 0;
     for (int t = 0; t < 400; ++t) {
         const Generated generated = generateTable(random);
         const auto table = tableOf(generated.lines, random() % 2 == 0);
@@ -96,11 +97,18 @@ TEST(DecodeEncodeRoundTrip, DecodeOfEncodeGivesTheTextBackForEveryUnambiguousTab
             ASSERT_TRUE(encoded.uncovered.empty()) << "table " << t << ": " << toUtf8(text);
             ASSERT_EQ(toUtf8(decoder.decode(encoded.bytes)), toUtf8(text)) << "table " << t << ", bytes "
                                                                             << hexOf(encoded.bytes);
+            // The fewest bytes decode back as well, and are never more.
+            const EncodeResult fewest = encoder.encode(text, EncodeMode::FewestBytes);
+            ASSERT_EQ(toUtf8(decoder.decode(fewest.bytes)), toUtf8(text)) << "table " << t << ", bytes "
+                                                                           << hexOf(fewest.bytes);
+            ASSERT_LE(fewest.bytes.size(), encoded.bytes.size()) << "table " << t;
+            shorter += fewest.bytes.size() < encoded.bytes.size() ? 1 : 0;
         }
     }
     // Both kinds of table must really occur, or the property says nothing.
     EXPECT_GT(tested, 100);
     EXPECT_GT(skipped, 50);
+    EXPECT_GT(shorter, 0);
 }
 
 } // namespace

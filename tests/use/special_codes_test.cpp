@@ -13,64 +13,6 @@
 namespace tabrix::testing {
 namespace {
 
-// A set of tables from short lines: "48=H" a code, "/00=[END]" or "/FF" an end token ("/=[X]" one
-// with no bytes), "*FE" or "*FE=[BR]" a line break, "$F0=<COLOR>,1" a control code, "!F1=kana,2" a
-// switch to table kana, "@kana" the start of a further table. Every table writes "<$XX>" escapes.
-TableSet setOf(const std::vector<std::u16string>& lines)
-{
-    TableSet set;
-    set.tables.emplace_back().dollarEscapes = true;
-    for (const std::u16string& line : lines) {
-        if (line.starts_with(u'@')) {
-            TableCodes& table = set.tables.emplace_back();
-            table.id = line.substr(1);
-            table.dollarEscapes = true;
-            continue;
-        }
-        TableCodes& table = set.tables.back();
-        const std::size_t eq = line.find(u'=');
-        const std::u16string_view value = eq == std::u16string::npos ? std::u16string_view() : std::u16string_view(line).substr(eq + 1);
-        const std::size_t start = line.starts_with(u'/') || line.starts_with(u'*') || line.starts_with(u'$')
-                                          || line.starts_with(u'!')
-                                      ? 1
-                                      : 0;
-        std::string bytes;
-        const std::u16string_view hex = std::u16string_view(line).substr(start, std::min(eq, line.size()) - start);
-        EXPECT_TRUE(parseHexBytes(hex, bytes) || hex.empty()) << toUtf8(line);
-        if (start == 0) {
-            table.codes.push_back({bytes, std::u16string(value)});
-            continue;
-        }
-        SpecialTableCode code;
-        code.bytes = bytes;
-        const std::size_t comma = value.rfind(u',');
-        const std::u16string_view head = comma == std::u16string_view::npos ? value : value.substr(0, comma);
-        const int count = comma == std::u16string_view::npos ? 0 : std::stoi(toUtf8(value.substr(comma + 1)));
-        switch (line[0]) {
-        case u'/':
-            code.kind = SpecialKind::End;
-            code.text = value;
-            break;
-        case u'*':
-            code.kind = SpecialKind::LineBreak;
-            code.text = value;
-            break;
-        case u'$':
-            code.kind = SpecialKind::Control;
-            code.text = head;
-            code.parameters = count;
-            break;
-        default:
-            code.kind = SpecialKind::Switch;
-            code.target = head;
-            code.parameters = count;
-            break;
-        }
-        table.specials.push_back(std::move(code));
-    }
-    return set;
-}
-
 const std::vector<std::u16string> kMain = {u"48=H", u"49=I", u"50=P", u"51=Q", u"*FE", u"$F0=<COLOR>,1", u"/00=[END]"};
 
 std::vector<std::u16string> with(std::vector<std::u16string> lines, const std::vector<std::u16string>& more)
