@@ -14,4 +14,13 @@ bool readFileBytes(const std::filesystem::path& fileName, std::string& bytes, st
     return false;
 }
 
+std::string offsetText(std::uint64_t offset)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string digits;
+    for (; offset != 0 || digits.size() < 8; offset >>= 4)
+        digits.insert(digits.begin(), kDigits[offset & 0xF]);
+    return "0x" + digits;
+}
+
 } // namespace tabrix
