@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 
@@ -79,7 +80,7 @@ void TestBlockFinding::selectorFindsAsTypedAndEnterGoesToTheCell()
     QTest::keyClicks(edit, QStringLiteral("b"));
     QCOMPARE(window.table().currentTab(), 0);
     QCOMPARE(window.tabs().TabControl->currentIndex(), 0);
-    QCOMPARE(QApplication::focusWidget(), edit);   // the keys stay in the field while typing
+    QCOMPARE(QApplication::focusWidget(), window.tabs().SelectTab);   // the keys stay in the field while typing
 
     // A whole code and Enter: its block, its cell selected, and the grid takes the keys.
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -148,7 +149,9 @@ void TestBlockFinding::blockListSortsAndShowsTheChosenBlock()
     QCOMPARE(listed(*dialog, 0), (QStringList{"**", "81**", "82**", "E40A**", "E4BA**"}));
     QCOMPARE(listed(*dialog, 2).at(2), QStringLiteral("0"));
     // Typing into a cell counts at once.
-    QTest::keyClicks(window.grid().GridImage, QStringLiteral("q"));
+    TGridImage* grid = window.grid().GridImage;
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->GetCoordFromCell(0x30, false) + QPoint(3, 3));
+    QTest::keyClicks(grid, QStringLiteral("q"));
     QCOMPARE(listed(*dialog, 2).at(2), QStringLiteral("1"));
     QCOMPARE(dialog->list()->accessibleName(), QStringLiteral("Blocks"));
 }

@@ -378,10 +378,10 @@ void TestGridImage::longTextIsCutAtTheCellEdge()
         QApplication::sendEvent(m_grid, &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
-    QVERIFY(m_grid->cellTextCut(0x10));
-    QCOMPARE(tipOver(0x10), QStringLiteral("8110 WWWWWWWWWWWW"));
     QVERIFY(!m_grid->cellTextCut(0x41));
     QCOMPARE(tipOver(0x41), QString());
+    QVERIFY(m_grid->cellTextCut(0x10));
+    QCOMPARE(tipOver(0x10), QStringLiteral("8110 WWWWWWWWWWWW"));
     QCOMPARE(m_grid->cellDescription(0x10), QStringLiteral("8110 WWWWWWWWWWWW"));
     m_grid->setCellWidth(200);
     QVERIFY(!m_grid->cellTextCut(0x10));
