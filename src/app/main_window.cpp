@@ -9,6 +9,7 @@
 #include "app/files_controller.h"
 #include "app/fill_controller.h"
 #include "app/fold_handle.h"
+#include "app/font_fallback.h"
 #include "app/grid_controller.h"
 #include "app/help_controller.h"
 #include "app/history_controller.h"
@@ -63,7 +64,7 @@ QFont windowFont()
     const QString family = QFontDatabase::families().contains(QStringLiteral("Tahoma"))
                          ? QStringLiteral("Tahoma")
                          : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    return QFont(family, 10);
+    return withCoverageFallbacks(QFont(family, 10));
 }
 
 int screenWidth(const QWidget* widget)
@@ -189,7 +190,7 @@ void TMainForm::buildMenus()
     tableMenu->addActions({m_files->Reload, m_files->ReopenWithItem});
     tableMenu->addMenu(m_files->RecentTablesMenu);
     tableMenu->addSeparator();
-    tableMenu->addActions({m_use->CheckTableItem, m_use->TestOnFileItem, m_use->FindInDataItem,
+    tableMenu->addActions({m_tabs->BlocksItem, m_use->CheckTableItem, m_use->TestOnFileItem, m_use->FindInDataItem,
                            m_use->CompressScriptItem, m_files->KeptLinesItem, m_files->TablesItem});
     tableMenu->addActions({m_glyphs->ShowGlyphsItem, m_glyphs->GuessItem});
     tableMenu->addSeparator();
@@ -341,6 +342,8 @@ void TMainForm::buildStatusBar()
                           static_cast<QWidget*>(m_files->OpeningNote)})
         notes->addWidget(note);
     StatusBar->addPermanentWidget(m_readingNotes);
+    // A note that grows or shrinks shares the bar anew.
+    m_readingNotes->installEventFilter(this);
     setStatusBar(StatusBar);
     m_messages->setStatusBar(StatusBar);
 }
@@ -413,6 +416,7 @@ void TMainForm::applySettings(const Settings& settings)
     move(settings.FormLeft, settings.FormTop);
     m_files->applySettings(settings);
     m_clipboard->applySettings(settings);
+    m_use->applySettings(settings);
     {
         const QSignalBlocker quiet(TrackBar1);   // the width is applied once, after the panel is placed
         TrackBar1->setValue(settings.BarPosition);
@@ -428,6 +432,7 @@ Settings TMainForm::currentSettings() const
     s.FormTop = y();
     m_files->collectSettings(s);
     m_clipboard->collectSettings(s);
+    m_use->collectSettings(s);
     s.BarPosition = TrackBar1->value();
     s.HideLeftPanel = m_folded;
     return s;
@@ -461,6 +466,8 @@ void TMainForm::watchButtonKeys()
 // fold handle, as Space does: outside a dialog Qt's buttons would let it fall through.
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_readingNotes && event->type() == QEvent::LayoutRequest)
+        shareStatusBar();
     if (event->type() == QEvent::KeyPress && qobject_cast<QAbstractButton*>(watched)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {
@@ -534,8 +541,19 @@ void TMainForm::fitWindowToContents()
     for (QWidget* level : {m_tabs->TabControl->page(), static_cast<QWidget*>(m_tabs->TabControl), m_tabs->TabControl->parentWidget(), m_body})
         level->layout()->activate();
     const int width = m_body->sizeHint().width();
-    m_readingNotes->setMaximumWidth(width / 2);   // the file name keeps at least half the status bar
     setFixedSize(width, layout()->totalSizeHint().height());
+    shareStatusBar();
+}
+
+// The file name and the notes on the file read share the status bar by need: the notes take all
+// the room the name leaves, and when both are long the name keeps half the bar. What is cut shows
+// whole in its tool tip and to screen readers (ElidedLabel).
+void TMainForm::shareStatusBar()
+{
+    constexpr int kSpacing = 16;   // the bar's margins and the gap between its widgets
+    const int width = this->width();
+    const int nameNeeds = m_statusText->text().isEmpty() ? 0 : m_statusText->sizeHint().width() + kSpacing;
+    m_readingNotes->setMaximumWidth(std::max(width / 2, width - nameNeeds - kSpacing));
 }
 
 // The tab row keeps the height of its tallest page whatever it shows, a block, a list or nothing,
@@ -560,6 +578,7 @@ void TMainForm::UpdateCaption(bool saved)
 {
     const QString fileName = QString::fromStdU16String(m_document.fileName());
     m_statusText->setFullText(QDir::toNativeSeparators(fileName));
+    shareStatusBar();
     QString caption = QString::fromLatin1(kApplicationTitle);
     if (!fileName.isEmpty())
         caption += QStringLiteral(" - [%1]%2").arg(QFileInfo(fileName).fileName(),

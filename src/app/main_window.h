@@ -110,6 +110,7 @@ private:
     void applySettings(const Settings& settings);
     void fixTabRowHeight();
     void fitWindowToContents();
+    void shareStatusBar();
     void watchButtonKeys();   // arrow keys and Enter on the buttons (eventFilter)
     // The title and the status bar name the file, with the mark while the table is not saved.
     void UpdateCaption(bool saved);

@@ -223,17 +223,50 @@ Settings parseSettings(std::string_view text)
                          [&](const TableReading& r) { return r.file == reading.file; }))
             s.tableReadings.push_back(std::move(reading));
     }
+
+    const Section dataFiles(text, kDataFilesSection);
+    for (std::size_t n = 1; n <= kMaximumTableReadings; ++n) {
+        const std::string number = std::to_string(n);
+        const auto table = dataFiles.value("Table" + number);
+        const auto data = dataFiles.value("Data" + number);
+        if (!table || table->empty() || !data || data->empty())
+            continue;
+        if (std::none_of(s.dataFiles.begin(), s.dataFiles.end(), [&](const TableDataFile& f) { return f.table == *table; }))
+            s.dataFiles.push_back({std::string(*table), std::string(*data)});
+    }
     return s;
 }
 
+namespace {
+
+// A value written on one line of config.ini.
+bool oneLine(const std::string& text)
+{
+    return !text.empty() && text.find_first_of("\r\n") == std::string::npos;
+}
+
+// `entry` first, an earlier one of the same file dropped, the oldest past the limit too.
+template <typename Entry, typename File>
+void putFirst(std::vector<Entry>& entries, Entry entry, File file)
+{
+    std::erase_if(entries, [&](const Entry& e) { return file(e) == file(entry); });
+    entries.insert(entries.begin(), std::move(entry));
+    if (entries.size() > kMaximumTableReadings)
+        entries.resize(kMaximumTableReadings);
+}
+
+} // namespace
+
 void rememberTableReading(std::vector<TableReading>& readings, TableReading reading)
 {
-    if (reading.file.empty() || reading.file.find_first_of("\r\n") != std::string::npos)
-        return;
-    std::erase_if(readings, [&](const TableReading& r) { return r.file == reading.file; });
-    readings.insert(readings.begin(), std::move(reading));
-    if (readings.size() > kMaximumTableReadings)
-        readings.resize(kMaximumTableReadings);
+    if (oneLine(reading.file))
+        putFirst(readings, std::move(reading), [](const TableReading& r) { return r.file; });
+}
+
+void rememberDataFile(std::vector<TableDataFile>& files, TableDataFile file)
+{
+    if (oneLine(file.table) && oneLine(file.data))
+        putFirst(files, std::move(file), [](const TableDataFile& f) { return f.table; });
 }
 
 std::string formatSettings(const Settings& s)
@@ -268,6 +301,14 @@ std::string formatSettings(const Settings& s)
             out << "File" << n << '=' << reading.file << '\n' << "CodePage" << n << '=' << reading.codePage << '\n';
             if (reading.littleEndian)
                 out << "ByteOrder" << n << '=' << (*reading.littleEndian ? "little" : "big") << '\n';
+        }
+    }
+    if (!s.dataFiles.empty()) {
+        out << "\n[" << kDataFilesSection << "]\n";
+        int n = 0;
+        for (const TableDataFile& file : s.dataFiles) {
+            ++n;
+            out << "Table" << n << '=' << file.table << '\n' << "Data" << n << '=' << file.data << '\n';
         }
     }
     return out.str();

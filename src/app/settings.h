@@ -24,6 +24,14 @@ struct TableReading {
     bool operator==(const TableReading&) const = default;
 };
 
+// The game's data file last searched with a table ("Find in Game Data...").
+struct TableDataFile {
+    std::string table;   // absolute, UTF-8
+    std::string data;    // as typed or chosen, UTF-8
+
+    bool operator==(const TableDataFile&) const = default;
+};
+
 // What config.ini holds, with the defaults of a first run.
 struct Settings {
     int FormLeft = 0;
@@ -40,6 +48,7 @@ struct Settings {
     std::string Dialect = "auto";                       // "Table Dialect": auto or a dialect's name
     RecentTables recentTables;                          // section "Recent Tables"
     std::vector<TableReading> tableReadings;            // section "Table Readings", newest first
+    std::vector<TableDataFile> dataFiles;               // section "Game Data Files", newest first
 
     bool operator==(const Settings&) const = default;
 };
@@ -54,8 +63,13 @@ inline constexpr std::string_view kStringsFolderName = "strings";
 inline constexpr std::string_view kTableReadingsSection = "Table Readings";
 inline constexpr std::size_t kMaximumTableReadings = 50;
 
+// Table1 and Data1 (the newest) on, at most kMaximumTableReadings.
+inline constexpr std::string_view kDataFilesSection = "Game Data Files";
+
 // Puts the reading first among the readings, replacing an earlier one of its file.
 void rememberTableReading(std::vector<TableReading>& readings, TableReading reading);
+// Puts the data file first among those remembered, replacing an earlier one of its table.
+void rememberDataFile(std::vector<TableDataFile>& files, TableDataFile file);
 
 // Reads the section "Configuration File" from any bytes: section and key names match without
 // regard to case, the first of repeated keys wins, and a missing key or a value that is not a

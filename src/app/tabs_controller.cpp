@@ -1,10 +1,14 @@
 #include "app/tabs_controller.h"
 
+#include "app/blocks_dialog.h"
 #include "app/grid_controller.h"
 #include "app/tab_row.h"
 #include "app/tab_selector_model.h"
+#include "app/window_dialogs.h"
 #include "app/window_messages.h"
+#include "commands/block_finder.h"
 #include "commands/cell_fill.h"
+#include "commands/table_search.h"
 #include "document/tab_commands.h"
 #include "commands/ui/code_list_keys.h"
 #include "commands/ui/hex_field.h"
@@ -76,7 +80,7 @@ TabsController::TabsController(TableDocument& document, WindowMessages& messages
     TabControl->setObjectName(QStringLiteral("TabControl"));
     TabControl->setAccessibleName(QStringLiteral("Tabs"));
     connect(TabControl, &TabRow::currentChanged, this, &TabsController::TntPageControlChange);
-    connect(TabControl, &TabRow::dragOver, this, [this](int over) { finishTabCommand(m_document.dragTab(over)); });
+    connect(TabControl, &TabRow::dragOver, this, [this](int over) { finishTabCommand(m_document.dragTab(over), nullptr); });
     // The places one drag passes are one step; the next drag of the same tab is another.
     connect(TabControl, &TabRow::dragEnded, this, [this] { m_document.endRun(); });
     // Ctrl+PageDown and Ctrl+PageUp go to the next and the previous tab from anywhere in the window.
@@ -114,14 +118,20 @@ TabsController::TabsController(TableDocument& document, WindowMessages& messages
         m_document.setCurrentTab(index);
         ShowActiveTab(false);
     });
+    // The tab is found as the text is typed; Enter goes there, or to the cell of a whole code.
     connect(SelectTab->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
-        const int tab = findCaption(m_table, text.toStdU16String());
-        if (tab < 0)
+        const int tab = findTabAsTyped(m_table, text.toStdU16String());
+        if (tab < 0 || tab == m_table.currentTab())
             return;
         m_document.setCurrentTab(tab);
         ShowActiveTab(false);
     });
+    connect(SelectTab->lineEdit(), &QLineEdit::returnPressed, this, &TabsController::goToTyped);
     (new QVBoxLayout(SelectBox))->addWidget(SelectTab);
+
+    BlocksItem = new QAction(QStringLiteral("Blocks..."), this);
+    BlocksItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    connect(BlocksItem, &QAction::triggered, this, &TabsController::BlocksClick);
 
     buildLists();
     m_document.addObserver(this);
@@ -130,6 +140,7 @@ TabsController::TabsController(TableDocument& document, WindowMessages& messages
 TabsController::~TabsController()
 {
     m_document.removeObserver(this);
+    delete m_blocksDialog;   // it watches the document
     // The selector reads the table's captions in place and outlives this controller in the
     // window's frame: it is left with no rows to read.
     m_selectorModel->tabsCleared();
@@ -174,13 +185,15 @@ void TabsController::buildTabsBox()
         return TabInput{FirstValue->text().toStdU16String(), SecondValue->text().toStdU16String(), chkLE->isChecked()};
     };
     connect(AddTabButton, &QPushButton::clicked, this,
-            [this, typed] { finishTabCommand(m_document.addTableBlocks(typed())); });
-    connect(AddLexmoraButton, &QPushButton::clicked, this, [this] { finishTabCommand(m_document.addLexmoraCodes()); });
-    connect(AddOthers, &QPushButton::clicked, this, [this] { finishTabCommand(m_document.addExtraList()); });
+            [this, typed] { finishTabCommand(m_document.addTableBlocks(typed()), AddTabButton); });
+    connect(AddLexmoraButton, &QPushButton::clicked, this,
+            [this] { finishTabCommand(m_document.addLexmoraCodes(), AddLexmoraButton); });
+    connect(AddOthers, &QPushButton::clicked, this, [this] { finishTabCommand(m_document.addExtraList(), AddOthers); });
     connect(ChangeTabButton, &QPushButton::clicked, this,
-            [this, typed] { finishTabCommand(m_document.changeType(typed())); });
-    connect(DeleteActiveButton, &QPushButton::clicked, this, [this] { finishTabCommand(m_document.deleteActive()); });
-    connect(DelAllTabs, &QPushButton::clicked, this, [this] { finishTabCommand(m_document.deleteAll()); });
+            [this, typed] { finishTabCommand(m_document.changeType(typed()), ChangeTabButton); });
+    connect(DeleteActiveButton, &QPushButton::clicked, this,
+            [this] { finishTabCommand(m_document.deleteActive(), DeleteActiveButton); });
+    connect(DelAllTabs, &QPushButton::clicked, this, [this] { finishTabCommand(m_document.deleteAll(), DelAllTabs); });
     connect(chkLE, &QCheckBox::toggled, this, &TabsController::invertCodeFields);
 }
 
@@ -373,12 +386,67 @@ void TabsController::showCells(int tab, const CellSet& cells)
 // ---- the tab commands ---------------------------------------------------------------------------------
 
 // The document has marked a changed table modified; the window shows the current tab again.
-void TabsController::finishTabCommand(const TabCommandResult& result)
+void TabsController::finishTabCommand(const TabCommandResult& result, QPushButton* pressed)
 {
     if (result.message)
         m_messages.warning(*result.message);
-    if (result.changed)
-        ShowActiveTab(true);
+    if (!result.changed)
+        return;
+    ShowActiveTab(true);
+    if (!pressed)
+        return;
+    // The next key goes where it makes sense: to the block shown, else to the button pressed, or,
+    // when that is disabled now, to "Add Table Block(s)". Never to a text field, which would take
+    // Ctrl+Z for its own typing instead of undoing the command.
+    if (m_grid.shownGrid() >= 0)
+        m_grid.focusGrid();
+    else if (pressed->isEnabled())
+        pressed->setFocus(Qt::OtherFocusReason);
+    else
+        AddTabButton->setFocus(Qt::OtherFocusReason);
+}
+
+// Enter in the selector: the tab of a whole caption, the cell of a whole code, or the first tab
+// the text begins; the grid then takes the keys.
+void TabsController::goToTyped()
+{
+    const QString text = SelectTab->lineEdit()->text().trimmed();
+    const TypedTarget target = findTypedTarget(m_table, text.toStdU16String());
+    if (target.tab < 0) {
+        if (text.isEmpty())
+            return;
+        const bool code = FindCode(m_table, text.toStdU16String()).result == CodeLookup::NoTab;
+        m_messages.note(code ? QStringLiteral("No tab holds the code %1.").arg(text)
+                             : QStringLiteral("No tab's name begins with \"%1\".").arg(text),
+                        10000);
+        return;
+    }
+    m_messages.clearNote();
+    CellSet cells;
+    if (target.cell >= 0)
+        cells.set(static_cast<std::size_t>(target.cell));
+    if (target.cell >= 0)
+        showCells(target.tab, cells);
+    else
+        TntPageControlChange(target.tab);
+    m_grid.focusGrid();
+}
+
+BlocksDialog* TabsController::blocksDialog() const
+{
+    return m_blocksDialog;
+}
+
+void TabsController::BlocksClick()
+{
+    if (!m_blocksDialog) {
+        m_blocksDialog = new BlocksDialog(m_document, m_messages.window());
+        connect(m_blocksDialog, &BlocksDialog::blockChosen, this, [this](int tab) {
+            if (tab >= 0 && tab < m_table.tabCount() && tab != m_table.currentTab())
+                TntPageControlChange(tab);
+        });
+    }
+    m_messages.dialogs().show(*m_blocksDialog);
 }
 
 // "Invert" writes the varying byte first, so each "**" stands in front of its edit.

@@ -6,7 +6,9 @@
 #include "document/table_model.h"
 
 #include <QObject>
+#include <QPointer>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -18,6 +20,7 @@ class QWidget;
 
 namespace tabrix {
 
+class BlocksDialog;
 class GridController;
 class TableDocument;
 class TabRow;
@@ -42,6 +45,9 @@ public:
     void showCells(int tab, const CellSet& cells);
     // Whether `widget` is one of the special tabs' list fields (line breaks, terminators, Extra List).
     [[nodiscard]] bool isListField(const QWidget* widget) const;
+    // "Table > Blocks...": the block list, opened or brought forward.
+    void BlocksClick();
+    [[nodiscard]] BlocksDialog* blocksDialog() const;
 
 signals:
     // The current tab was shown; `block`: it is a block on the grid.
@@ -49,6 +55,7 @@ signals:
 
 public: // controls
     TabRow* TabControl = nullptr;
+    QAction* BlocksItem = nullptr;   // "Blocks...", in the "Table" menu
     // "Tabs"
     QGroupBox* TabsBox = nullptr;
     QLineEdit* FirstValue = nullptr;
@@ -79,7 +86,9 @@ public: // controls
 private:
     void buildTabsBox();
     void buildLists();
-    void finishTabCommand(const TabCommandResult& result);
+    // `pressed`: the button that ran the command, which may keep the focus.
+    void finishTabCommand(const TabCommandResult& result, QPushButton* pressed);
+    void goToTyped();
     void invertCodeFields();   // "Invert": each "**" stands in front of its field
     void listEdited(QPlainTextEdit* memo);
 
@@ -98,6 +107,7 @@ private:
     GridController& m_grid;
     TabSelectorModel* m_selectorModel = nullptr;
     bool m_syncingTexts = false;
+    QPointer<BlocksDialog> m_blocksDialog;
 };
 
 } // namespace tabrix

@@ -4,15 +4,18 @@
 #include "app/window_dialogs.h"
 #include "app/window_messages.h"
 #include "document/table_document.h"
+#include "use/table_file.h"
 #include "use/ui/check_table_dialog.h"
 #include "use/ui/compress_script_dialog.h"
 #include "use/ui/find_in_data_dialog.h"
 #include "use/ui/test_on_file_dialog.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <utility>
 
 namespace tabrix {
@@ -109,7 +112,12 @@ void UseController::FindInDataClick()
                                                 m_messages.window());
         connect(m_findDataDialog, &FindInDataDialog::tableFilled, this, [this](int tab) { m_tabs.showCells(tab, {}); });
         connect(m_findDataDialog, &FindInDataDialog::showInTestOnFile, this, &UseController::showInTestOnFile);
+        connect(m_findDataDialog, &FindInDataDialog::dataFileOpened, this, [this](const QString& fileName) {
+            if (!m_dataFileTable.empty())
+                rememberDataFile(m_dataFiles, {m_dataFileTable, fileName.toStdString()});
+        });
     }
+    showDataFileOfTable();
     m_messages.dialogs().show(*m_findDataDialog);
 }
 
@@ -127,12 +135,43 @@ void UseController::CompressScriptClick()
     m_messages.dialogs().show(*m_compressDialog);
 }
 
+std::string UseController::tableKey() const
+{
+    const QString fileName = QString::fromStdU16String(m_document.fileName());
+    return fileName.isEmpty() ? std::string() : QFileInfo(fileName).absoluteFilePath().toStdString();
+}
+
+// Another table open: the dialog takes the data file last searched with it.
+void UseController::showDataFileOfTable()
+{
+    const std::string table = tableKey();
+    if (!m_findDataDialog || table == m_dataFileTable)
+        return;
+    const bool firstName = m_dataFileTable.empty();
+    m_dataFileTable = table;
+    const auto remembered = std::find_if(m_dataFiles.begin(), m_dataFiles.end(),
+                                         [&](const TableDataFile& f) { return f.table == table; });
+    if (remembered != m_dataFiles.end()) {
+        m_findDataDialog->fileField()->setText(QString::fromStdString(remembered->data));
+        (void)m_findDataDialog->useTypedFile();
+    } else if (firstName && !table.empty() && !m_findDataDialog->dataFileName().isEmpty()) {
+        // A new table saved for the first time keeps the data file searched with it.
+        rememberDataFile(m_dataFiles, {table, m_findDataDialog->dataFileName().toStdString()});
+    }
+}
+
+void UseController::documentChanged()
+{
+    showDataFileOfTable();
+    emit tableChanged();
+}
+
 void UseController::showInTestOnFile(const QString& fileName, qulonglong offset)
 {
     TestOnFileClick();
     if (m_testDialog->fileField()->text() != fileName && !m_testDialog->openFile(fileName))
         return;
-    m_testDialog->offsetField()->setText(QString::number(offset));
+    m_testDialog->offsetField()->setText(QString::fromStdString(offsetText(offset)));
 }
 
 } // namespace tabrix

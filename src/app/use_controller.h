@@ -2,6 +2,7 @@
 // The main window's side of putting the table to work: "Check Table...", "Test on File...",
 // "Find in Game Data..." and "Compress Script...", each a dialog that stays open beside the window.
 
+#include "app/settings.h"
 #include "document/table_model.h"
 #include "use/table_check.h"
 
@@ -34,6 +35,10 @@ public:
     UseController(const UseController&) = delete;
     UseController& operator=(const UseController&) = delete;
 
+    // The data file last searched with each table, kept in config.ini.
+    void applySettings(const Settings& settings) { m_dataFiles = settings.dataFiles; }
+    void collectSettings(Settings& settings) const { settings.dataFiles = m_dataFiles; }
+
 public slots:
     void CheckTableClick();
     void TestOnFileClick();
@@ -54,9 +59,12 @@ private:
     [[nodiscard]] std::vector<Finding> checkOpenTable() const;
     void showInTestOnFile(const QString& fileName, qulonglong offset);
 
+    [[nodiscard]] std::string tableKey() const;
+    void showDataFileOfTable();
+
     void specialTextsChanged() override { emit tableChanged(); }
     void cellsChanged(int /*grid*/, const CellSet& /*cells*/) override { emit tableChanged(); }
-    void documentChanged() override { emit tableChanged(); }
+    void documentChanged() override;
 
     TableDocument& m_document;
     const TableModel& m_table;
@@ -67,6 +75,8 @@ private:
     QPointer<TestOnFileDialog> m_testDialog;
     QPointer<FindInDataDialog> m_findDataDialog;
     QPointer<CompressScriptDialog> m_compressDialog;
+    std::vector<TableDataFile> m_dataFiles;
+    std::string m_dataFileTable;   // the table whose data file the dialog was last given
 };
 
 } // namespace tabrix

@@ -202,7 +202,8 @@ int relsearch(const Args& args)
             return hits.empty() ? 1 : 2;
         }
         const RelativeHit& hit = hits[*hitNumber - 1];
-        const HitFillOutcome outcome = FillTableFromHit(document, impliedLetters(hit, order), overwrite);
+        const HitFillOutcome outcome = FillTableFromHit(document, impliedLetters(hit, order),
+                                                         overwrite ? OtherTexts::Replace : OtherTexts::Stop);
         if (outcome.refusal)
             return line.fail(toUtf8(outcome.refusal->text()));
         if (!outcome.conflicts.empty() && !overwrite) {

@@ -18,7 +18,7 @@ HitFillOutcome FillTableFromGlyphs(TableDocument& document, const std::vector<Gl
         letter.text = choice.text;
         letters.push_back(std::move(letter));
     }
-    return FillTableFromHit(document, letters, overwrite, kFillFromGlyphsStep);
+    return FillTableFromHit(document, letters, overwrite ? OtherTexts::Replace : OtherTexts::Stop, kFillFromGlyphsStep);
 }
 
 } // namespace tabrix

@@ -29,8 +29,8 @@ NewBlock newBlockFor(const ImpliedLetter& letter)
 
 } // namespace
 
-HitFillOutcome FillTableFromHit(TableDocument& document, const std::vector<ImpliedLetter>& letters, bool overwrite,
-                                std::u16string_view step)
+HitFillOutcome FillTableFromHit(TableDocument& document, const std::vector<ImpliedLetter>& letters,
+                                OtherTexts otherTexts, std::u16string_view step)
 {
     HitFillOutcome outcome;
     const TableModel& table = document.table();
@@ -48,7 +48,7 @@ HitFillOutcome FillTableFromHit(TableDocument& document, const std::vector<Impli
         if (!has.empty() && has != letter.text)
             outcome.conflicts.push_back({code, target.tab, target.cell, std::u16string(has), letter.text});
     }
-    if (!outcome.conflicts.empty() && !overwrite)
+    if (!outcome.conflicts.empty() && otherTexts == OtherTexts::Stop)
         return outcome;
     if (!CheckTabLimit(table, blocks.size(), outcome.refusal))
         return outcome;
@@ -73,8 +73,10 @@ HitFillOutcome FillTableFromHit(TableDocument& document, const std::vector<Impli
         for (const auto& entry : cellsOfGrid) {
             const auto& cells = entry.second;
             const CellSet written = document.changeCells(step, entry.first, [&](TGrid& block) {
-                for (const auto& [cell, text] : cells)
-                    block.setCell(cell, *text);
+                for (const auto& [cell, text] : cells) {
+                    if (otherTexts == OtherTexts::Replace || block.cell(cell).empty())
+                        block.setCell(cell, *text);
+                }
             });
             outcome.cellsWritten += static_cast<int>(written.count());
         }

@@ -38,7 +38,8 @@ bool parseRelativeWord(std::u16string_view word, const CharacterOrder& order, Re
             result.keyAlphabet = letter.alphabet;
     }
     if (result.keyAlphabet < 0 || counts[static_cast<std::size_t>(result.keyAlphabet)] < 3)
-        return fail("a word needs at least three letters of one alphabet that are not ?");
+        return fail("Type a word with at least three letters of one kind, such as three capitals or three small "
+                    "letters; ? stands for any letter and does not count.");
     parsed = std::move(result);
     return true;
 }

@@ -27,4 +27,13 @@ std::u16string textOfFile(std::string_view bytes)
     return fromUtf8(bytes);
 }
 
+std::string offsetText(std::uint64_t offset)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string digits;
+    for (; offset != 0 || digits.size() < 8; offset >>= 4)
+        digits.insert(digits.begin(), kDigits[offset & 0xF]);
+    return "0x" + digits;
+}
+
 } // namespace tabrix

@@ -1,5 +1,5 @@
 #pragma once
-// A data file read whole; a text file (a script) as its characters.
+// A data file read whole, and how its offsets are written; a text file (a script) as its characters.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,5 +14,8 @@ namespace tabrix {
 
 // A text file's characters: UTF-16 after its byte order mark, otherwise UTF-8 (a mark skipped).
 [[nodiscard]] std::u16string textOfFile(std::string_view bytes);
+
+// An offset in a data file as every list and field writes it: "0x0000123E", eight digits or more.
+[[nodiscard]] std::string offsetText(std::uint64_t offset);
 
 } // namespace tabrix

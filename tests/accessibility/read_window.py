@@ -273,9 +273,10 @@ def main(editor, table):
             press(ESCAPE)
             check(top_level(app, "dialog", "Set Code Page", shown=False) is not None, "Esc closes the dialog")
 
-        # "Check Table..." and "Test on File..." from the menu: Tab goes round each, every control
-        # named, and Esc closes it.
-        for item, title in [("Check Table...", "Check Table"), ("Test on File...", "Test on File")]:
+        # "Blocks...", "Check Table...", "Test on File..." and "Find in Game Data..." from the
+        # menu: Tab goes round each, every control named, and Esc closes it.
+        for item, title in [("Blocks...", "Blocks"), ("Check Table...", "Check Table"),
+                            ("Test on File...", "Test on File"), ("Find in Game Data...", "Find in Game Data")]:
             menu_item = find(frame, "menu item", item, skip=())
             Atspi.Action.do_action(menu_item, 0)
             dialog = top_level(app, "dialog", title)

@@ -548,13 +548,13 @@ void TestMainWindow::typingIntoSelectorChoosesTab()
     TMainForm& window = s.start({s.write(QStringLiteral("t.tbl"), kTable)});
     QLineEdit* edit = window.tabs().SelectTab->lineEdit();
     edit->clear();
-    QTest::keyClicks(edit, QStringLiteral("extra lis"));
-    QCOMPARE(window.table().currentTab(), 0);   // no caption matches yet
-    QTest::keyClicks(edit, QStringLiteral("t"));
+    QTest::keyClicks(edit, QStringLiteral("e"));   // the tab is found from the first letter
     QCOMPARE(window.table().currentTab(), 3);
     QCOMPARE(window.tabs().TabControl->currentIndex(), 3);
     QVERIFY(window.tabs().OtherMemo->isVisible());
-    QCOMPARE(edit->text(), QStringLiteral("extra list"));   // the typed text stays as typed
+    QTest::keyClicks(edit, QStringLiteral("xtra listx"));   // a text no caption begins goes nowhere
+    QCOMPARE(window.table().currentTab(), 3);
+    QCOMPARE(edit->text(), QStringLiteral("extra listx"));   // the typed text stays as typed
 }
 
 void TestMainWindow::arrowKeysStayWithFocusedButton()

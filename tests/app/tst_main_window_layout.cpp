@@ -8,12 +8,16 @@
 #include "app/tab_row.h"
 #include "window_session.h"
 
+#include <QAccessible>
 #include <QDir>
+#include <QFontDatabase>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QStatusBar>
+#include <QPushButton>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QToolButton>
 
@@ -71,6 +75,8 @@ private slots:
     void foldingNarrowsTheWindowToTheGrid_data();
     void foldingNarrowsTheWindowToTheGrid();
     void foldHandleArrowCanBeSeen();
+    void kanaAndKanjiHaveAFontBehindTheWindowsOwn();
+    void statusNotesTakeTheRoomTheNameLeaves();
 };
 
 void TestMainWindowLayout::tabRowHoldsStillWhateverIsShown_data()
@@ -198,6 +204,53 @@ void TestMainWindowLayout::foldHandleArrowCanBeSeen()
         const int base = inkIn(folded ? arrow.left() : arrow.right());
         QVERIFY2(tip < base, qPrintable(QStringLiteral("tip %1, base %2").arg(tip).arg(base)));
         QTest::mouseClick(window.HideButton, Qt::LeftButton);
+    }
+}
+
+// Tables hold kana and kanji that the window's own family may lack: a family fontconfig reports
+// for Japanese stands behind it, so the grid draws them, not boxes.
+void TestMainWindowLayout::kanaAndKanjiHaveAFontBehindTheWindowsOwn()
+{
+    Session s;
+    TMainForm& window = s.start();
+    const QStringList families = window.font().families();
+    QVERIFY(families.size() > 1);
+    bool japanese = false;
+    for (const QString& family : families)
+        japanese = japanese || QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese);
+    QVERIFY2(japanese, qPrintable(families.join(QStringLiteral(", "))));
+    QCOMPARE(window.tabs().TabControl->font().families(), families);   // the grid's page takes it too
+}
+
+// The notes on the file read use the room a short file name leaves them; cut in a narrow window,
+// a note keeps its whole text for its tool tip and for screen readers.
+void TestMainWindowLayout::statusNotesTakeTheRoomTheNameLeaves()
+{
+    QTemporaryFile table(QDir::tempPath() + QStringLiteral("/XXXXXX.tbl"));   // a short path
+    QVERIFY(table.open());
+    QString text = QStringLiteral("# one\r\n# two\r\n# three\r\n41=A\r\n");
+    table.write("\xFF\xFE", 2);
+    table.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    table.close();
+    Session s;
+    TMainForm& window = s.start({table.fileName()});
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* note = window.StatusBar->findChild<ElidedLabel*>(QStringLiteral("CodePageFoundLabel"));
+    QVERIFY(note && note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("Code page 1200, from the byte order mark"));
+    QApplication::processEvents();
+    QCOMPARE(note->shownText(), note->text());
+    QVERIFY(note->toolTip().isEmpty());
+    auto* name = window.StatusBar->findChild<ElidedLabel*>(QStringLiteral("FileNameLabel"));
+    QCOMPARE(name->shownText(), name->text());
+
+    QTest::mouseClick(window.HideButton, Qt::LeftButton);   // narrow: something must be cut
+    QApplication::processEvents();
+    for (ElidedLabel* label : {note, name}) {
+        if (label->shownText() != label->text()) {
+            QCOMPARE(label->toolTip(), label->text());
+            QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), label->text());
+        }
     }
 }
 

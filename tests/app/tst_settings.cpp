@@ -133,6 +133,12 @@ void TestSettings::writtenFileReadsBack()
     rememberTableReading(s.tableReadings, {"/tables/a.tbl", 1250, false});   // replaces the first, now newest
     QCOMPARE(s.tableReadings.size(), std::size_t(2));
     QCOMPARE(s.tableReadings.front().codePage, std::uint16_t(1250));
+    rememberDataFile(s.dataFiles, {"/tables/a.tbl", "/games/one/data.bin"});
+    rememberDataFile(s.dataFiles, {"/tables/b.tbl", "/games/two/font bank.bin"});
+    rememberDataFile(s.dataFiles, {"/tables/a.tbl", "/games/one/script.bin"});   // the table's newest data file
+    rememberDataFile(s.dataFiles, {"/tables/c.tbl", "two\nlines"});               // would break the file: not kept
+    QCOMPARE(s.dataFiles.size(), std::size_t(2));
+    QCOMPARE(s.dataFiles.front().data, std::string("/games/one/script.bin"));
     QVERIFY(writeSettingsFile(file, s));
     Settings read;
     QVERIFY(readSettingsFile(file, read));

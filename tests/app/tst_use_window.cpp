@@ -6,9 +6,13 @@
 #include "app/tab_row.h"
 #include "grid/ui/grid_image.h"
 #include "use/ui/check_table_dialog.h"
+#include "use/ui/find_in_data_dialog.h"
 #include "use/ui/test_on_file_dialog.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -46,6 +50,7 @@ private slots:
     void cleanup();
     void choosingAFindingShowsItsTab();
     void testOnFileFollowsEdits();
+    void findInGameDataTakesATypedPathAndKeepsItForTheTable();
 
 private:
     QString write(const QString& name, const QByteArray& bytes);
@@ -127,6 +132,60 @@ void TestUseWindow::testOnFileFollowsEdits()
     QTest::keyClick(lineBreaks, Qt::Key_Return);
     QTest::keyClicks(lineBreaks, QStringLiteral("41"));
     QCOMPARE(dialog->textView()->toPlainText(), QStringLiteral("\nX\n\n<END>\n"));
+}
+
+void TestUseWindow::findInGameDataTakesATypedPathAndKeepsItForTheTable()
+{
+    const QString table = QString::fromStdU16String(m_window->document().fileName());
+    m_window->use().FindInDataItem->trigger();
+    auto* dialog = qobject_cast<FindInDataDialog*>(m_dialogs->shown.back());
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+    // A path typed or pasted, with Enter: the file is opened; Find does not run on the same key.
+    QLineEdit* field = dialog->fileField();
+    QVERIFY(!field->isReadOnly());
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("'") + m_dialogs->dataFile + QStringLiteral("'"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(dialog->dataFileName(), m_dialogs->dataFile);
+    QCOMPARE(dialog->status()->text(), QStringLiteral("6 bytes. Type a word and press Find."));
+
+    // A path that names no file is said so and stays in the field to be put right.
+    field->clear();
+    QTest::keyClicks(field, m_dir.filePath(QStringLiteral("missing.bin")));
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(dialog->status()->text().contains(QStringLiteral("missing.bin")));
+    QCOMPARE(field->text(), m_dir.filePath(QStringLiteral("missing.bin")));
+    QCOMPARE(dialog->dataFileName(), m_dialogs->dataFile);
+
+    // The next start with the table offers its data file again.
+    m_window->document().markSaved();
+    QVERIFY(m_window->close());
+    m_window.reset();
+    auto dialogs = std::make_unique<RecordingDialogs>();
+    m_dialogs = dialogs.get();
+    m_window = testing::showWindow(m_dir, std::move(dialogs), {table});
+    m_window->use().FindInDataItem->trigger();
+    dialog = qobject_cast<FindInDataDialog*>(m_dialogs->shown.back());
+    QVERIFY(dialog);
+    QCOMPARE(dialog->fileField()->text(), m_dir.filePath(QStringLiteral("game.bin")));
+    QCOMPARE(dialog->dataFileName(), m_dir.filePath(QStringLiteral("game.bin")));
+
+    // A hit shown in Test on File keeps the hit list's notation of its offset.
+    dialog->kindBox()->setCurrentIndex(1);   // text through the table
+    dialog->wordField()->setText(QStringLiteral("A"));
+    QTest::mouseClick(dialog->findButton(), Qt::LeftButton);
+    QTRY_VERIFY(!dialog->searching());
+    QTableView* hits = dialog->hitView();
+    QCOMPARE(hits->model()->rowCount(), 2);
+    QCOMPARE(hits->model()->index(1, 0).data().toString(), QStringLiteral("0x00000004"));
+    hits->selectRow(1);
+    QTest::mouseClick(dialog->showButton(), Qt::LeftButton);
+    auto* test = qobject_cast<TestOnFileDialog*>(m_dialogs->shown.back());
+    QVERIFY(test);
+    QCOMPARE(test->offsetField()->text(), QStringLiteral("0x00000004"));
+    QCOMPARE(test->status()->text(), QStringLiteral("2 bytes from offset 0x00000004 of 6."));
 }
 
 QTEST_MAIN(TestUseWindow)

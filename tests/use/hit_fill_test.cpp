@@ -33,7 +33,7 @@ std::map<std::u16string, std::u16string> entries(const TableDocument& document)
 TEST(HitFillTest, LettersGoIntoNewBlocksAsOneStep)
 {
     TableDocument document;
-    const HitFillOutcome outcome = FillTableFromHit(document, lettersOf({8, false}, {0x80, 0x9A, std::nullopt}), false);
+    const HitFillOutcome outcome = FillTableFromHit(document, lettersOf({8, false}, {0x80, 0x9A, std::nullopt}), OtherTexts::Stop);
     EXPECT_TRUE(outcome.changed);
     EXPECT_EQ(outcome.tabsAdded, 1);
     EXPECT_EQ(outcome.cellsWritten, 52);
@@ -57,7 +57,7 @@ TEST(HitFillTest, SixteenBitCodesTakeTheBlockWhoseVaryingByteChanges)
 {
     // Little-endian: a..p at 01F0..01FF are "F001".."FF01", q..z cross into "**02".
     TableDocument little;
-    HitFillOutcome outcome = FillTableFromHit(little, lettersOf({16, true}, {std::nullopt, 0x01F0, std::nullopt}), false);
+    HitFillOutcome outcome = FillTableFromHit(little, lettersOf({16, true}, {std::nullopt, 0x01F0, std::nullopt}), OtherTexts::Stop);
     EXPECT_EQ(outcome.tabsAdded, 2);
     EXPECT_EQ(little.table().tabCaptions(), (TArrayOfWideString{u"**01", u"**02"}));
     EXPECT_EQ(entries(little)[u"F001"], u"a");
@@ -67,7 +67,7 @@ TEST(HitFillTest, SixteenBitCodesTakeTheBlockWhoseVaryingByteChanges)
     EXPECT_EQ(little.table().tabCount(), 0);
 
     TableDocument big;
-    outcome = FillTableFromHit(big, lettersOf({16, false}, {std::nullopt, 0x8250, std::nullopt}), false);
+    outcome = FillTableFromHit(big, lettersOf({16, false}, {std::nullopt, 0x8250, std::nullopt}), OtherTexts::Stop);
     EXPECT_EQ(big.table().tabCaptions(), (TArrayOfWideString{u"82**"}));
     EXPECT_EQ(entries(big)[u"8250"], u"a");
 
@@ -75,7 +75,7 @@ TEST(HitFillTest, SixteenBitCodesTakeTheBlockWhoseVaryingByteChanges)
     TableDocument existing;
     existing.newTable();
     ASSERT_TRUE(existing.addTableBlocks({u"20", {}, false}).changed);
-    outcome = FillTableFromHit(existing, lettersOf({16, true}, {0x0120, std::nullopt, std::nullopt}), false);
+    outcome = FillTableFromHit(existing, lettersOf({16, true}, {0x0120, std::nullopt, std::nullopt}), OtherTexts::Stop);
     EXPECT_EQ(outcome.tabsAdded, 1);   // "20**" holds 2001; the other letters go to "**01"
     EXPECT_EQ(existing.table().tabCaptions(), (TArrayOfWideString{u"20**", u"**01"}));
     EXPECT_EQ(existing.table().grid(0).cell(0x01), u"A");
@@ -94,7 +94,7 @@ TEST(HitFillTest, CellsHoldingOtherTextsAreListedAndKeptUnlessConfirmed)
     document.markSaved();
     const std::vector<ImpliedLetter> letters = lettersOf({8, false}, {0x41, std::nullopt, std::nullopt});
 
-    HitFillOutcome outcome = FillTableFromHit(document, letters, false);
+    HitFillOutcome outcome = FillTableFromHit(document, letters, OtherTexts::Stop);
     EXPECT_FALSE(outcome.changed);
     ASSERT_EQ(outcome.conflicts.size(), 1u);
     EXPECT_EQ(outcome.conflicts[0].code, u"42");
@@ -104,7 +104,19 @@ TEST(HitFillTest, CellsHoldingOtherTextsAreListedAndKeptUnlessConfirmed)
     EXPECT_FALSE(document.modified());
     EXPECT_EQ(document.history().stepCount(), 2u);
 
-    outcome = FillTableFromHit(document, letters, true);
+    // Keeping them fills the free cells alone, as one step that Undo takes back whole.
+    outcome = FillTableFromHit(document, letters, OtherTexts::Keep);
+    EXPECT_TRUE(outcome.changed);
+    EXPECT_EQ(outcome.conflicts.size(), 1u);
+    EXPECT_EQ(outcome.cellsWritten, 24);   // neither A, there already, nor the kept 42
+    EXPECT_EQ(document.table().grid(0).cell(0x42), u"\u00DF");
+    EXPECT_EQ(document.table().grid(0).cell(0x43), u"C");
+    EXPECT_TRUE(document.modified());
+    document.undo();
+    EXPECT_EQ(document.table().grid(0).cell(0x43), u"");
+    EXPECT_FALSE(document.modified());
+
+    outcome = FillTableFromHit(document, letters, OtherTexts::Replace);
     EXPECT_TRUE(outcome.changed);
     EXPECT_EQ(outcome.cellsWritten, 25);   // A was there already
     EXPECT_EQ(document.table().grid(0).cell(0x42), u"B");
@@ -112,7 +124,7 @@ TEST(HitFillTest, CellsHoldingOtherTextsAreListedAndKeptUnlessConfirmed)
 
     // Filling again changes nothing and takes no step.
     const std::size_t steps = document.history().stepCount();
-    outcome = FillTableFromHit(document, letters, false);
+    outcome = FillTableFromHit(document, letters, OtherTexts::Stop);
     EXPECT_FALSE(outcome.changed);
     EXPECT_EQ(document.history().stepCount(), steps);
 }

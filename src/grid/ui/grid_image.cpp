@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -235,9 +236,7 @@ void TGridImage::drawCellUnchecked(QPainter& painter, int cell, bool select)
         painter.drawPolygon(corner, 3);
         painter.setBrush(Qt::NoBrush);
     }
-    QString text = cellText(block(), cell);
-    if (text.isEmpty() && special)
-        text = specialText(*special);
+    const QString text = shownText(cell);
     if (text.isEmpty()) {
         if (isEmptyEntry(cell)) {
             painter.setPen(select ? Qt::white : kEmptyEntryColour);
@@ -259,6 +258,35 @@ void TGridImage::setGlyphSource(GlyphSource source)
         DrawCells();
 }
 
+QString TGridImage::shownText(int cell) const
+{
+    const QString text = cellText(block(), cell);
+    if (!text.isEmpty())
+        return text;
+    const SpecialCode* special = specialOf(cell);
+    return special ? specialText(*special) : QString();
+}
+
+bool TGridImage::cellTextCut(int cell) const
+{
+    const QString text = shownText(cell);
+    if (text.isEmpty())
+        return false;
+    int glyphWidth = 0;
+    if (m_glyphSource) {
+        if (const QImage glyph = m_glyphSource(cell); !glyph.isNull())
+            glyphWidth = static_cast<int>(std::ceil(glyphSize(glyph).width())) + 2;
+    }
+    return fontMetrics().horizontalAdvance(text) > m_cellWidth - 2 - glyphWidth;
+}
+
+QSizeF TGridImage::glyphSize(const QImage& glyph) const
+{
+    const qreal ratio = m_image.isNull() ? devicePixelRatioF() : m_image.devicePixelRatio();
+    const int scale = std::max(1, static_cast<int>((m_cellHeight - 2) * ratio) / glyph.height());
+    return {glyph.width() * scale / ratio, glyph.height() * scale / ratio};
+}
+
 // The scale is a whole number of the image's own pixels, so each glyph pixel is a square of
 // equal pixels, sharp on any screen. Returns the width taken at the cell's right.
 int TGridImage::drawGlyph(QPainter& painter, int cell, int x, int y)
@@ -268,9 +296,7 @@ int TGridImage::drawGlyph(QPainter& painter, int cell, int x, int y)
     const QImage glyph = m_glyphSource(cell);
     if (glyph.isNull())
         return 0;
-    const qreal ratio = m_image.devicePixelRatio();
-    const int scale = std::max(1, static_cast<int>((m_cellHeight - 2) * ratio) / glyph.height());
-    const QSizeF size(glyph.width() * scale / ratio, glyph.height() * scale / ratio);
+    const QSizeF size = glyphSize(glyph);
     const QRectF target(x + m_cellWidth - 1 - size.width(), y + (m_cellHeight - size.height()) / 2, size.width(),
                         size.height());
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -496,6 +522,16 @@ void TGridImage::focusChanged()
 
 bool TGridImage::event(QEvent* event)
 {
+    if (event->type() == QEvent::ToolTip) {
+        // A text cut at its cell's edge is shown whole, with its code, under the pointer.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int cell = GetCell(help->pos().x(), help->pos().y());
+        if (isCell(cell) && cellRect(cell).contains(help->pos()) && cellTextCut(cell))
+            QToolTip::showText(help->globalPos(), cellDescription(cell), this, cellRect(cell));
+        else
+            QToolTip::hideText();
+        return true;
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         // The arrow keys move between cells even where the window binds them.
         auto* key = static_cast<QKeyEvent*>(event);

@@ -90,6 +90,10 @@ public: // what the window shows of the current cell, for screen readers ("8141=
     // An entry with an empty text ("42="): the code is defined and prints nothing.
     [[nodiscard]] bool isEmptyEntry(int cell) const;
     [[nodiscard]] QString accessibleValue() const { return m_accessibleValue; }
+    // The text a cell shows (its entry, else another dialect's special code), and whether the
+    // cell's width cuts it; a cut text is shown whole in the cell's tool tip.
+    [[nodiscard]] QString shownText(int cell) const;
+    [[nodiscard]] bool cellTextCut(int cell) const;
 
 public:
     QMenu* GridPopup = nullptr;   // opened on a right press when it holds commands
@@ -132,6 +136,7 @@ private:
     void drawAll(QPainter& painter);
     void drawCellUnchecked(QPainter& painter, int cell, bool select);
     int drawGlyph(QPainter& painter, int cell, int x, int y);
+    [[nodiscard]] QSizeF glyphSize(const QImage& glyph) const;   // as drawn at a cell's right
     void typeText(const QString& text, bool ctrl);
     void focusChanged();
     void editorFocusLost();

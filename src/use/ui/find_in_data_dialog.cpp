@@ -4,9 +4,11 @@
 #include "use/hit_letters.h"
 #include "use/table_codes.h"
 #include "use/table_decoder.h"
+#include "use/table_file.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QThread>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -51,7 +54,7 @@ public:
             return {};
         const HitRow& row = m_rows[static_cast<std::size_t>(index.row())];
         switch (index.column()) {
-        case Offset: return QStringLiteral("0x") + QStringLiteral("%1").arg(row.offset, 8, 16, QLatin1Char('0')).toUpper();
+        case Offset: return QString::fromStdString(offsetText(row.offset));
         case Values: return row.values;
         case Codes: return row.codes;
         case Bases: return row.bases;
@@ -161,8 +164,10 @@ FindInDataDialog::FindInDataDialog(TableDocument& document, std::filesystem::pat
     setWindowTitle(QStringLiteral("Find in Game Data"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
+    // A path typed or pasted is opened on Enter or Find, as one chosen with Browse.
     m_file = new QLineEdit(this);
-    m_file->setReadOnly(true);
+    m_file->setPlaceholderText(QStringLiteral("Type or paste a path, or Browse"));
+    connect(m_file, &QLineEdit::returnPressed, this, &FindInDataDialog::useTypedFile);
     m_browse = new QPushButton(QStringLiteral("Browse..."), this);
     m_browse->setAutoDefault(false);
     connect(m_browse, &QPushButton::clicked, this, &FindInDataDialog::browse);
@@ -282,6 +287,25 @@ void FindInDataDialog::browse()
         openFile(fileName);
 }
 
+// The path in the field, opened when it is not the file open now: quotes around it, "~/" and a
+// "file://" address as a file manager copies it are taken as the path they stand for.
+bool FindInDataDialog::useTypedFile()
+{
+    QString path = m_file->text().trimmed();
+    if (path.size() >= 2 && (path.front() == QLatin1Char('"') || path.front() == QLatin1Char('\''))
+        && path.back() == path.front())
+        path = path.mid(1, path.size() - 2);
+    if (path.startsWith(QLatin1String("file://")))
+        path = QUrl(path).toLocalFile();
+    else if (path.startsWith(QLatin1String("~/")))
+        path = QDir::homePath() + path.mid(1);
+    if (path.isEmpty()) {
+        m_status->setText(QStringLiteral("Choose a data file of the game first."));
+        return false;
+    }
+    return path == m_dataName || openFile(path);
+}
+
 bool FindInDataDialog::openFile(const QString& fileName)
 {
     if (m_worker) {
@@ -302,6 +326,7 @@ bool FindInDataDialog::openFile(const QString& fileName)
     m_model->clear();
     hitChosen();
     m_status->setText(QStringLiteral("%1 bytes. Type a word and press Find.").arg(m_data.size()));
+    emit dataFileOpened(fileName);
     return true;
 }
 
@@ -342,10 +367,11 @@ void FindInDataDialog::startSearch()
 {
     if (m_worker)
         return;
-    if (m_dataName.isEmpty()) {
-        m_status->setText(QStringLiteral("Choose a data file of the game first."));
+    // Enter in the file field opens the file; it does not search as well.
+    if (focusWidget() == m_file && !m_find->hasFocus())
         return;
-    }
+    if (!useTypedFile())
+        return;
     const std::u16string text = m_word->text().toStdU16String();
     const std::string_view data = m_data.bytes();
     auto stop = std::make_shared<std::atomic<bool>>(false);
@@ -481,30 +507,33 @@ void FindInDataDialog::fillFromHit()
     if (row == nullptr || !row->hit)
         return;
     const std::vector<ImpliedLetter> letters = impliedLetters(*row->hit, m_searchOrder);
-    HitFillOutcome outcome = FillTableFromHit(m_document, letters, false);
+    HitFillOutcome outcome = FillTableFromHit(m_document, letters, OtherTexts::Stop);
+    // Asked whether to replace the cells that hold other texts: No keeps them and fills the others.
+    std::size_t kept = 0;
     if (!outcome.conflicts.empty()) {
-        if (!m_confirmOverwrite || !m_confirmOverwrite(outcome.conflicts)) {
-            m_status->setText(outcome.conflicts.size() == 1
-                                  ? QStringLiteral("Nothing was filled: 1 cell keeps its text.")
-                                  : QStringLiteral("Nothing was filled: %1 cells keep their texts.").arg(outcome.conflicts.size()));
-            return;
-        }
-        outcome = FillTableFromHit(m_document, letters, true);
+        const bool replace = m_confirmOverwrite && m_confirmOverwrite(outcome.conflicts);
+        kept = replace ? 0 : outcome.conflicts.size();
+        outcome = FillTableFromHit(m_document, letters, replace ? OtherTexts::Replace : OtherTexts::Keep);
     }
     if (outcome.refusal) {
         m_status->setText(QString::fromStdU16String(outcome.refusal->text()));
         return;
     }
+    const QString keptText = kept == 0 ? QString()
+                           : kept == 1 ? QStringLiteral(" 1 cell kept its text.")
+                                       : QStringLiteral(" %1 cells kept their texts.").arg(kept);
     if (!outcome.changed) {
-        m_status->setText(QStringLiteral("The table holds these letters already."));
+        m_status->setText(kept == 0 ? QStringLiteral("The table holds these letters already.")
+                                    : QStringLiteral("Nothing else to fill.") + keptText);
         return;
     }
-    m_status->setText(QStringLiteral("Filled %1 %2%3.")
+    m_status->setText(QStringLiteral("Filled %1 %2%3.%4")
                           .arg(outcome.cellsWritten)
                           .arg(outcome.cellsWritten == 1 ? QStringLiteral("cell") : QStringLiteral("cells"))
                           .arg(outcome.tabsAdded == 0 ? QString()
                                : outcome.tabsAdded == 1 ? QStringLiteral(" and added 1 tab")
-                                                        : QStringLiteral(" and added %1 tabs").arg(outcome.tabsAdded)));
+                                                        : QStringLiteral(" and added %1 tabs").arg(outcome.tabsAdded))
+                          .arg(keptText));
     emit tableFilled(m_document.table().currentTab());
 }
 

@@ -48,7 +48,12 @@ public:
 
     // Maps the data file; false (with the reason shown) when it cannot be read.
     bool openFile(const QString& fileName);
+    // Opens the path typed into the file field unless it is open already; false (with the reason
+    // shown) when there is none or it cannot be read.
+    bool useTypedFile();
     [[nodiscard]] bool searching() const { return m_worker != nullptr; }
+    // The data file open, or empty.
+    [[nodiscard]] QString dataFileName() const { return m_dataName; }
 
     [[nodiscard]] QLineEdit* fileField() const { return m_file; }
     [[nodiscard]] QPushButton* browseButton() const { return m_browse; }
@@ -68,6 +73,8 @@ public:
 signals:
     // The table was filled from a hit; `tab` holds its first letter.
     void tableFilled(int tab);
+    // A data file was opened, chosen or typed.
+    void dataFileOpened(const QString& fileName);
     // "Show in Test on File": the data file and the hit's offset.
     void showInTestOnFile(const QString& fileName, qulonglong offset);
 

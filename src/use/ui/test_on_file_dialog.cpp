@@ -41,7 +41,7 @@ QString hexLines(std::string_view bytes, qulonglong offset)
     for (std::size_t i = 0; i < bytes.size(); i += 16) {
         if (i > 0)
             text.append(QLatin1Char('\n'));
-        text.append(QStringLiteral("%1 ").arg(offset + i, 8, 16, QLatin1Char('0')).toUpper());
+        text.append(QString::fromStdString(offsetText(offset + i)) + QLatin1Char(' '));
         for (std::size_t k = i; k < bytes.size() && k < i + 16; ++k) {
             const auto b = static_cast<unsigned char>(bytes[k]);
             text.append(QLatin1Char(' '));
@@ -99,7 +99,7 @@ TestOnFileDialog::TestOnFileDialog(const TableModel& table, ChooseFile chooseFil
     m_hex = makeView(this, QStringLiteral("Bytes"));
     m_hex->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // Room for a whole line: the offset and sixteen bytes.
-    m_hex->setMinimumWidth(QFontMetrics(m_hex->font()).horizontalAdvance(QString(58, QLatin1Char('0')))
+    m_hex->setMinimumWidth(QFontMetrics(m_hex->font()).horizontalAdvance(QString(60, QLatin1Char('0')))
                            + 2 * m_hex->frameWidth() + m_hex->document()->documentMargin() * 2 + 24);
     auto* views = new QSplitter(Qt::Horizontal, this);
     views->addWidget(m_text);
@@ -175,10 +175,11 @@ void TestOnFileDialog::refresh()
     m_text->setPlainText(QString::fromStdU16String(decoder.decode(shown)));
     m_hex->setPlainText(hexLines(shown, *offset));
     const auto bytes = [](std::size_t n) { return n == 1 ? QStringLiteral("1 byte") : QStringLiteral("%1 bytes").arg(n); };
+    const QString from = QString::fromStdString(offsetText(*offset));
     m_status->setText(shown.size() < all.size()
                           ? QStringLiteral("Showing the first %1 of %2 from offset %3.")
-                                .arg(bytes(shown.size()), bytes(all.size())).arg(*offset)
-                          : QStringLiteral("%1 from offset %2 of %3.").arg(bytes(shown.size())).arg(*offset).arg(m_bytes.size()));
+                                .arg(bytes(shown.size()), bytes(all.size()), from)
+                          : QStringLiteral("%1 from offset %2 of %3.").arg(bytes(shown.size()), from).arg(m_bytes.size()));
 }
 
 } // namespace tabrix

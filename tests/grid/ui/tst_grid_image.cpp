@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 using namespace tabrix;
 
@@ -369,6 +370,21 @@ void TestGridImage::longTextIsCutAtTheCellEdge()
     for (int y = 0; y < 18; ++y)
         dark += qGray(pixelOfCell(0x11, 1, y)) < 128;
     QCOMPARE(dark, 0);
+
+    // The cut text shows whole, with its code, in the cell's tool tip; a text that fits has none,
+    // and screen readers read every cell's whole text.
+    const auto tipOver = [this](int cell) {
+        QHelpEvent help(QEvent::ToolTip, cellCentre(cell), m_grid->mapToGlobal(cellCentre(cell)));
+        QApplication::sendEvent(m_grid, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QVERIFY(!m_grid->cellTextCut(0x41));
+    QCOMPARE(tipOver(0x41), QString());
+    QVERIFY(m_grid->cellTextCut(0x10));
+    QCOMPARE(tipOver(0x10), QStringLiteral("8110 WWWWWWWWWWWW"));
+    QCOMPARE(m_grid->cellDescription(0x10), QStringLiteral("8110 WWWWWWWWWWWW"));
+    m_grid->setCellWidth(200);
+    QVERIFY(!m_grid->cellTextCut(0x10));
 }
 
 void TestGridImage::drawCellsOnAHiddenGridReportsAnError()

@@ -26,7 +26,7 @@ class TestFindInDataDialog : public QObject {
 private slots:
     void init();
     void relativeSearchListsTheHitAndFillsTheTable();
-    void cellsWithOtherTextsAreKeptUnlessConfirmed();
+    void cellsWithOtherTextsAreKeptOrReplaced();
     void sixteenBitsInOneByteOrder();
     void throughTheTableFindsEveryEncodingAndShowsTheHit();
     void aBadWordIsToldAndNothingIsSearched();
@@ -121,7 +121,7 @@ void TestFindInDataDialog::relativeSearchListsTheHitAndFillsTheTable()
     QCOMPARE(dialog->status()->text(), QStringLiteral("Filled 52 cells and added 1 tab."));
 }
 
-void TestFindInDataDialog::cellsWithOtherTextsAreKeptUnlessConfirmed()
+void TestFindInDataDialog::cellsWithOtherTextsAreKeptOrReplaced()
 {
     QVERIFY(m_document->addTableBlocks({}).changed);
     m_document->changeCells(u"Edit Cell", 0, [](TGrid& block) { block.setCell(0x81, u"X"); });
@@ -136,18 +136,23 @@ void TestFindInDataDialog::cellsWithOtherTextsAreKeptUnlessConfirmed()
     search(*dialog, QStringLiteral("Potion"));
     clickRow(*dialog, 0);
 
+    // No: the free cells are filled, the one that holds another text keeps it.
     QTest::mouseClick(dialog->fillButton(), Qt::LeftButton);
     QCOMPARE(asked.size(), std::size_t{1});
     QCOMPARE(asked[0].code, std::u16string(u"81"));
     QCOMPARE(asked[0].wants, std::u16string(u"B"));
-    QCOMPARE(m_document->table().grid(0).cell(0x80), std::u16string_view());
-    QVERIFY(!m_document->modified());
-    QCOMPARE(dialog->status()->text(), QStringLiteral("Nothing was filled: 1 cell keeps its text."));
-
-    answer = true;
-    QTest::mouseClick(dialog->fillButton(), Qt::LeftButton);
-    QCOMPARE(m_document->table().grid(0).cell(0x81), std::u16string_view(u"B"));
+    QCOMPARE(m_document->table().grid(0).cell(0x80), std::u16string_view(u"A"));
+    QCOMPARE(m_document->table().grid(0).cell(0x81), std::u16string_view(u"X"));
     QVERIFY(m_document->modified());
+    QCOMPARE(dialog->status()->text(), QStringLiteral("Filled 51 cells. 1 cell kept its text."));
+
+    // Yes: it takes the hit's letter too.
+    answer = true;
+    asked.clear();
+    QTest::mouseClick(dialog->fillButton(), Qt::LeftButton);
+    QCOMPARE(asked.size(), std::size_t{1});
+    QCOMPARE(m_document->table().grid(0).cell(0x81), std::u16string_view(u"B"));
+    QCOMPARE(dialog->status()->text(), QStringLiteral("Filled 1 cell."));
 }
 
 void TestFindInDataDialog::sixteenBitsInOneByteOrder()

@@ -59,8 +59,8 @@ void TestTestOnFileDialog::browseDecodesTheFileBesideItsBytes()
     QCOMPARE(asked, 1);
     QCOMPARE(dialog.fileField()->text(), m_data);
     QCOMPARE(dialog.textView()->toPlainText(), QStringLiteral("A\u3042\nB<END>\n<07>"));
-    QCOMPARE(dialog.hexView()->toPlainText(), QStringLiteral("00000000  41 81 40 FE 42 FF 07"));
-    QCOMPARE(dialog.status()->text(), QStringLiteral("7 bytes from offset 0 of 7."));
+    QCOMPARE(dialog.hexView()->toPlainText(), QStringLiteral("0x00000000  41 81 40 FE 42 FF 07"));
+    QCOMPARE(dialog.status()->text(), QStringLiteral("7 bytes from offset 0x00000000 of 7."));
 }
 
 void TestTestOnFileDialog::offsetAndLengthChooseTheBytes_data()
@@ -69,9 +69,9 @@ void TestTestOnFileDialog::offsetAndLengthChooseTheBytes_data()
     QTest::addColumn<QString>("length");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("status");
-    QTest::newRow("decimal") << "1" << "2" << QStringLiteral("\u3042") << "2 bytes from offset 1 of 7.";
-    QTest::newRow("hexadecimal") << "0x4" << "" << QStringLiteral("B<END>\n<07>") << "3 bytes from offset 4 of 7.";
-    QTest::newRow("mid-code") << "2" << "1" << QStringLiteral("<40>") << "1 byte from offset 2 of 7.";
+    QTest::newRow("decimal") << "1" << "2" << QStringLiteral("\u3042") << "2 bytes from offset 0x00000001 of 7.";
+    QTest::newRow("hexadecimal") << "0x4" << "" << QStringLiteral("B<END>\n<07>") << "3 bytes from offset 0x00000004 of 7.";
+    QTest::newRow("mid-code") << "2" << "1" << QStringLiteral("<40>") << "1 byte from offset 0x00000002 of 7.";
     QTest::newRow("past the end") << "8" << "" << QString() << "The offset is past the end of the file (7 bytes).";
     QTest::newRow("not a number") << "x" << "" << QString()
                                   << "Offset and length are numbers: decimal, or hexadecimal after 0x.";
