@@ -754,7 +754,7 @@ HitFillOutcome AddEntriesToTable(TableDocument& document, const std::vector<Comp
         letter.varyingFirst = document.table().options.littleEndian;
         letters.push_back(std::move(letter));
     }
-    return FillTableFromHit(document, letters, false, kAddEntriesStep);
+    return FillTableFromHit(document, letters, OtherTexts::Stop, kAddEntriesStep);
 }
 
 } // namespace tabrix
