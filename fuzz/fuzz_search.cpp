@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!hits.empty()) {
         tabrix::TableDocument document;
         const tabrix::HitFillOutcome outcome =
-            tabrix::FillTableFromHit(document, tabrix::impliedLetters(hits.front(), order), false);
+            tabrix::FillTableFromHit(document, tabrix::impliedLetters(hits.front(), order), tabrix::OtherTexts::Stop);
         if (outcome.changed && document.history().stepCount() != 1)
             fail("a fill from a hit is one step");
         document.undo();
