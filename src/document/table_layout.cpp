@@ -53,6 +53,20 @@ std::u16string toUtf16Decimal(int number)
     return std::u16string(digits.begin(), digits.end());
 }
 
+// Bit c % 64 of word c / 64: cell c.
+using CellWords = std::array<std::uint64_t, 4>;
+
+// The first cell at or after `from` in the set, or TGrid::kCells.
+int nextCell(const CellWords& words, int from)
+{
+    for (int w = from >> 6; w < 4 && from < TGrid::kCells; ++w, from = w << 6) {
+        const std::uint64_t bits = words[static_cast<std::size_t>(w)] >> (from & 63);
+        if (bits != 0)
+            return from + std::countr_zero(bits);
+    }
+    return TGrid::kCells;
+}
+
 // The non-empty lines of a code list, as the writer writes them.
 std::vector<std::u16string_view> codeListLines(std::u16string_view text)
 {
@@ -85,7 +99,7 @@ void TableLayout::clear()
     m_hadLexmora = false;
     m_usual = Break::CrLf;
     std::fill(std::begin(m_breakCounts), std::end(m_breakCounts), 0);
-    m_backHighest = -1;
+    m_lineCount = 0;
     m_kept = false;
 }
 
@@ -97,6 +111,8 @@ void TableLayout::start(const LineList& lines, std::string head, std::uint16_t c
     m_fileBytes = fileBytes;
     m_readCodePage = codePage;
     m_kept = true;
+    // At most a record a line. Room never touched costs no memory; growing by doubling would copy.
+    m_segments.reserve(lines.size());
 }
 
 std::uint32_t TableLayout::keep(std::u16string_view text)
@@ -114,22 +130,17 @@ std::u16string_view TableLayout::kept(std::uint32_t index) const
 
 void TableLayout::addLine(Segment segment)
 {
-    if (segment.lineBreak != Break::None)
-        ++m_breakCounts[static_cast<int>(segment.lineBreak)];
+    if (segment.lineBreak() != Break::None)
+        ++m_breakCounts[static_cast<int>(segment.lineBreak())];
+    ++m_lineCount;
     if (segment.kind == Kind::Cells && !m_segments.empty()) {
+        // The next cell of the block, spelled and ending as the line before: one more of its run.
         Segment& last = m_segments.back();
-        const int cell = static_cast<int>(segment.index);
-        if (last.kind == Kind::Cells && last.id == segment.id && last.lineBreak == segment.lineBreak
-            && last.lower == segment.lower && cell > m_backHighest) {
-            last.cells.set(static_cast<std::size_t>(cell));
-            m_backHighest = cell;
+        if (last.kind == Kind::Cells && last.id == segment.id && last.lineBreak() == segment.lineBreak()
+            && last.lower() == segment.lower() && last.cell + last.more + 1 == segment.cell) {
+            ++last.more;
             return;
         }
-    }
-    if (segment.kind == Kind::Cells) {
-        m_backHighest = static_cast<int>(segment.index);
-        segment.cells.set(segment.index);
-        segment.index = 0;
     }
     m_segments.push_back(segment);
 }
@@ -146,15 +157,14 @@ void TableLayout::addCellLine(std::uint32_t id, int cell, std::u16string_view li
     }
     Segment segment;
     segment.id = id;
-    segment.lineBreak = lineBreak;
+    segment.cell = static_cast<std::uint8_t>(cell);
+    segment.setLineBreak(lineBreak);
     if (!(upper && lower)) {
         segment.kind = Kind::Cells;
-        segment.lower = lower;
-        segment.index = static_cast<std::uint32_t>(cell);
+        segment.setLower(lower);
     } else {
         segment.kind = Kind::CellLine;
         segment.index = keep(line);
-        segment.cells.set(static_cast<std::size_t>(cell));
     }
     addLine(segment);
 }
@@ -176,7 +186,7 @@ void TableLayout::emptyEntry(std::size_t line, int grid, int cell)
     Segment segment = lineSegment(Kind::CellLine, line);
     segment.id = static_cast<std::uint32_t>(grid) + 1;
     segment.index = keep((*m_lines)[line]);
-    segment.cells.set(static_cast<std::size_t>(cell));
+    segment.cell = static_cast<std::uint8_t>(cell);
     m_emptyEntries.push_back(m_segments.size());
     addLine(segment);
 }
@@ -185,7 +195,7 @@ TableLayout::Segment TableLayout::lineSegment(Kind kind, std::size_t line) const
 {
     Segment segment;
     segment.kind = kind;
-    segment.lineBreak = breakOf(m_lines->breakAfter(line));
+    segment.setLineBreak(breakOf(m_lines->breakAfter(line)));
     return segment;
 }
 
@@ -232,7 +242,7 @@ void TableLayout::emptyEntriesSuperseded(const std::vector<std::size_t>& ordinal
         Segment& segment = m_segments[m_emptyEntries[k]];
         segment.kind = Kind::Other;
         segment.id = 0;
-        segment.cells.reset();
+        segment.cell = 0;
     }
 }
 
@@ -250,10 +260,17 @@ void TableLayout::finish(const TableModel& table)
     m_dialect = table.Dialect;
     m_neededIdentifier = NeedCodePageLine(table);
     m_hadLexmora = table.LexmoraTabIndex() != -1;
-    m_noFinalBreak = !m_segments.empty() && m_segments.back().lineBreak == Break::None;
+    m_noFinalBreak = !m_segments.empty() && m_segments.back().lineBreak() == Break::None;
     const std::size_t* most = std::max_element(std::begin(m_breakCounts), std::begin(m_breakCounts) + 3);
     m_usual = *most == 0 ? Break::CrLf : static_cast<Break>(most - std::begin(m_breakCounts));
-    m_segments.shrink_to_fit();
+    shrinkRecords();
+}
+
+void TableLayout::shrinkRecords()
+{
+    // Entries of a block mostly stand together: their runs take far less than a record a line.
+    if (m_segments.size() < m_segments.capacity() / 2)
+        m_segments.shrink_to_fit();
 }
 
 std::size_t TableLayout::memoryBytes() const
@@ -327,12 +344,31 @@ private:
     };
     enum List { Extra, LineBreaks, Terminators };
 
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // A run of segments of cell lines of one block, standing one after another in the file.
+    struct Unit {
+        std::size_t begin = kNone;
+        std::size_t end = kNone;
+    };
+    // A block of the file: where its lines stand, the cells with lines, those defined now without.
+    struct BlockCells {
+        CellWords covered{};
+        CellWords fresh{};
+        int firstCovered = TGrid::kCells;
+        bool anyFresh = false;
+        int units = 0;
+        Unit first;                    // its first unit
+        Unit last;                     // its last unit
+        std::size_t writtenEnd = kNone;   // after the place its lines are written in
+    };
+
     void planBlocks();
     void planList(List list, Kind kind, std::size_t fallback);
-    void emitUnit(std::size_t unit);
-    void emitBlockCells(int tab, const CellSet* covered, const std::vector<std::size_t>* segments);
+    void emitNewBlock(int tab);
+    void emitBlockCells(std::uint32_t block, const Unit& unit);
+    void emitFresh(int tab, const TGrid& grid, const CellWords& fresh, int from, int to, bool lower);
     void emitInsert(const Insert& insert);
-    void emitCell(int tab, int cell, std::u16string_view spelled, bool lower, Break lineBreak);
+    void emitCell(int tab, const TGrid& grid, int cell, std::u16string_view spelled, bool lower, Break lineBreak);
     void emitSpecial(const Segment& segment);
     void emit(std::u16string_view line, Break lineBreak, Segment role);
     void flush(bool last);
@@ -343,12 +379,11 @@ private:
     TableLayout* m_next;
 
     std::vector<int> m_tabOfId;                    // by block id: its tab now, -1 when gone
-    std::vector<std::vector<std::size_t>> m_units; // runs of cell segments of one block, in file order
-    std::vector<std::size_t> m_unitOfSegment;      // its unit, or -1
-    std::vector<std::uint32_t> m_slotBlock;        // by unit: the block written in its place
-    std::vector<std::size_t> m_ownUnit;            // by block id: the unit of its lines
-    bool m_whole = false;                          // every block stands in one unit
-    std::vector<CellSet> m_covered;                // by block id: cells with a line in the file
+    std::vector<BlockCells> m_blockCells;          // by block id
+    bool m_whole = false;                          // every block still there stands in one unit
+    std::vector<std::uint32_t> m_slotBlock;        // when whole, by living unit in file order: the block written there
+    std::size_t m_firstLiving = kNone;             // the first segment of a block still there
+    std::size_t m_cellsEnd = kNone;                // after the last segment of cell lines
     std::vector<Insert> m_inserts;
     std::vector<std::u16string_view> m_current[3]; // the lists as they are now
     std::vector<int> m_matched[3];                 // by line of the list as read: its line now, or -1
@@ -370,6 +405,8 @@ std::string TableLayout::Writer::run()
         m_next->clear();
         m_next->m_kept = true;
         m_next->m_usual = m_layout.m_usual;
+        // About a record a line at most, as when reading; what is not touched costs nothing.
+        m_next->m_segments.reserve(m_layout.m_lineCount + m_layout.m_lineCount / 8 + 16);
     }
 
     // The lists as they are now, as the writer writes them.
@@ -398,8 +435,8 @@ std::string TableLayout::Writer::run()
         if (kind == Kind::Terminator && firstTerminator == end)
             firstTerminator = i;
     }
-    if (!m_units.empty())
-        blocksEnd = m_units.back().back() + 1;
+    if (m_cellsEnd != kNone)
+        blocksEnd = m_cellsEnd;
     else
         blocksEnd = firstList;
     planList(Extra, Kind::Extra, blocksEnd);
@@ -425,25 +462,33 @@ std::string TableLayout::Writer::run()
     });
 
     std::size_t next = 0;
+    std::size_t slot = 0;
     for (std::size_t i = 0; i <= end; ++i) {
-        while (next < m_inserts.size() && m_inserts[next].position == i)
+        while (next < m_inserts.size() && m_inserts[next].position <= i)
             emitInsert(m_inserts[next++]);
         if (i == end)
             break;
         const Segment& segment = segments[i];
-        const std::size_t unit = m_unitOfSegment[i];
-        if (unit != static_cast<std::size_t>(-1)) {
-            if (m_units[unit].front() == i && m_slotBlock[unit] != 0)
-                emitUnit(unit);
+        if (segment.isCell()) {
+            if (m_tabOfId[segment.id] < 0)
+                continue;   // a block gone: its lines go with it
+            if (m_whole) {
+                // The unit's place takes the block that comes next in tab order.
+                const std::uint32_t block = m_slotBlock[slot++];
+                emitBlockCells(block, m_blockCells[block].first);
+                i = m_blockCells[segment.id].first.end - 1;
+            } else {
+                emitBlockCells(segment.id, {i, i + 1});
+            }
             continue;
         }
         switch (segment.kind) {
         case Kind::Other:
-            emit(m_layout.kept(segment.index), segment.lineBreak, segment);
+            emit(m_layout.kept(segment.index), segment.lineBreak(), segment);
             break;
         case Kind::Ends:
             if (lexmora)
-                emit(m_layout.kept(segment.index), segment.lineBreak, segment);
+                emit(m_layout.kept(segment.index), segment.lineBreak(), segment);
             break;
         case Kind::Extra:
         case Kind::LineBreak:
@@ -451,7 +496,7 @@ std::string TableLayout::Writer::run()
             const List list = segment.kind == Kind::Extra ? Extra : segment.kind == Kind::LineBreak ? LineBreaks : Terminators;
             const int now = m_matched[list][segment.index];
             if (now >= 0)
-                emit(m_current[list][static_cast<std::size_t>(now)], segment.lineBreak, segment);
+                emit(m_current[list][static_cast<std::size_t>(now)], segment.lineBreak(), segment);
             break;
         }
         case Kind::Special:
@@ -460,11 +505,11 @@ std::string TableLayout::Writer::run()
         case Kind::TableLine:
             // A dialect of one table a file leaves the others out, and with them their lines.
             if (segment.id == 0 ? !m_table.firstTableId().empty() : segment.id <= m_table.furtherTables().size())
-                emit(m_layout.kept(segment.index), segment.lineBreak, segment);
+                emit(m_layout.kept(segment.index), segment.lineBreak(), segment);
             break;
         case Kind::Cells:
         case Kind::CellLine:
-            break;   // a block gone: its lines go with it
+            break;
         }
     }
     // Special codes the file did not have go at its end, as the table's dialect spells them.
@@ -497,6 +542,7 @@ std::string TableLayout::Writer::run()
         m_next->m_hadLexmora = m_table.LexmoraTabIndex() != -1;
         m_next->m_specials = m_table.specialCodes();
         m_next->m_dialect = m_table.Dialect;
+        m_next->shrinkRecords();
     }
     return m_lines.finish();
 }
@@ -510,11 +556,11 @@ void TableLayout::Writer::emitSpecial(const Segment& segment)
         return;
     const SpecialCode* was = findSpecial(m_layout.m_specials, segment.id);
     if (was != nullptr && *was == *now && m_table.Dialect == m_layout.m_dialect) {
-        emit(m_layout.kept(segment.index), segment.lineBreak, segment);
+        emit(m_layout.kept(segment.index), segment.lineBreak(), segment);
         return;
     }
     const std::optional<std::u16string> spelled = spellSpecial(*now, m_table.Dialect);
-    emit(spelled ? std::u16string_view(*spelled) : m_layout.kept(segment.index), segment.lineBreak, segment);
+    emit(spelled ? std::u16string_view(*spelled) : m_layout.kept(segment.index), segment.lineBreak(), segment);
 }
 
 void TableLayout::Writer::planBlocks()
@@ -526,86 +572,76 @@ void TableLayout::Writer::planBlocks()
         if (id != 0 && id < m_tabOfId.size() && m_table.isBlockTab(static_cast<int>(t)))
             m_tabOfId[id] = static_cast<int>(t);
     }
-    m_covered.assign(m_layout.m_nextId, CellSet());
-    m_unitOfSegment.assign(segments.size(), static_cast<std::size_t>(-1));
-    std::vector<int> unitsOfId(m_layout.m_nextId, 0);
+    m_blockCells.assign(m_layout.m_nextId, BlockCells());
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const Segment& segment = segments[i];
-        if (segment.kind != Kind::Cells && segment.kind != Kind::CellLine)
+        if (!segment.isCell())
             continue;
-        m_covered[segment.id] |= segment.cells;
-        const bool joins = i > 0 && m_unitOfSegment[i - 1] != static_cast<std::size_t>(-1)
-                        && segments[i - 1].id == segment.id;
-        if (!joins) {
-            m_units.emplace_back();
-            ++unitsOfId[segment.id];
+        BlockCells& block = m_blockCells[segment.id];
+        for (int c = segment.cell; c <= segment.cell + (segment.kind == Kind::Cells ? segment.more : 0); ++c)
+            block.covered[static_cast<std::size_t>(c >> 6)] |= std::uint64_t{1} << (c & 63);
+        if (block.last.end == i) {
+            ++block.last.end;
+        } else {
+            ++block.units;
+            block.last = {i, i + 1};
         }
-        m_units.back().push_back(i);
-        m_unitOfSegment[i] = m_units.size() - 1;
+        if (block.units == 1)
+            block.first = block.last;
+        if (m_firstLiving == kNone && m_tabOfId[segment.id] >= 0)
+            m_firstLiving = i;
+        m_cellsEnd = i + 1;
     }
-
-    m_ownUnit.assign(m_layout.m_nextId, 0);
-    for (std::size_t u = 0; u < m_units.size(); ++u)
-        m_ownUnit[segments[m_units[u].front()].id] = u;
 
     // Each unit writes its own block, unless every block that is still there stands in one unit:
     // then the units' places take the blocks in their tab order, so a dragged tab moves its lines.
-    m_slotBlock.assign(m_units.size(), 0);
-    bool whole = true;
     std::vector<std::pair<int, std::uint32_t>> living;   // tab, block
-    for (std::size_t u = 0; u < m_units.size(); ++u) {
-        const std::uint32_t id = segments[m_units[u].front()].id;
+    std::vector<std::pair<std::size_t, std::uint32_t>> places;   // its unit's first segment, block
+    m_whole = true;
+    for (std::uint32_t id = 1; id < m_layout.m_nextId; ++id) {
+        BlockCells& block = m_blockCells[id];
         if (m_tabOfId[id] < 0)
             continue;
-        whole = whole && unitsOfId[id] == 1;
+        // Cells defined now without a line go after the nearest cell below them that has one.
+        const CellWords defined = m_table.grid(m_table.GridOfTab(m_tabOfId[id])).presence();
+        for (std::size_t w = 0; w < block.fresh.size(); ++w) {
+            block.fresh[w] = defined[w] & ~block.covered[w];
+            block.anyFresh = block.anyFresh || block.fresh[w] != 0;
+        }
+        block.firstCovered = nextCell(block.covered, 0);
+        if (block.units == 0)
+            continue;
+        m_whole = m_whole && block.units == 1;
         living.emplace_back(m_tabOfId[id], id);
+        places.emplace_back(block.first.begin, id);
+        block.writtenEnd = block.last.end;
     }
-    std::vector<std::uint32_t> inTabOrder;
-    if (whole) {
+    if (m_whole) {
         std::sort(living.begin(), living.end());
-        for (const auto& [tab, id] : living)
-            inTabOrder.push_back(id);
-    }
-    std::size_t k = 0;
-    for (std::size_t u = 0; u < m_units.size(); ++u) {
-        const std::uint32_t id = segments[m_units[u].front()].id;
-        if (m_tabOfId[id] < 0)
-            continue;
-        m_slotBlock[u] = whole ? inTabOrder[k++] : id;
-    }
-    m_whole = whole;
-    if (!whole) {
-        // A block in several places writes each place's own lines.
-        for (std::size_t u = 0; u < m_units.size(); ++u)
-            m_slotBlock[u] = m_tabOfId[segments[m_units[u].front()].id] < 0 ? 0 : static_cast<std::uint32_t>(u) + 1;
+        std::sort(places.begin(), places.end());
+        for (std::size_t k = 0; k < living.size(); ++k) {
+            const std::uint32_t block = living[k].second;
+            m_slotBlock.push_back(block);
+            m_blockCells[block].writtenEnd = m_blockCells[places[k].second].first.end;
+        }
     }
 
     // New blocks go after the block before them in tab order that has lines; before the first
     // block's lines when none before them has; where the blocks end when the file has none.
-    std::vector<std::size_t> unitOfId(m_layout.m_nextId, static_cast<std::size_t>(-1));
-    for (std::size_t u = 0; u < m_units.size(); ++u) {
-        if (m_slotBlock[u] != 0)
-            unitOfId[m_whole ? m_slotBlock[u] : segments[m_units[u].front()].id] = u;   // the last unit of a block
-    }
-    std::size_t firstUnit = static_cast<std::size_t>(-1);
-    for (std::size_t u = 0; u < m_units.size() && firstUnit == static_cast<std::size_t>(-1); ++u) {
-        if (m_slotBlock[u] != 0)
-            firstUnit = u;
-    }
-    std::size_t after = static_cast<std::size_t>(-1);   // the unit the last block with lines took
+    std::size_t after = kNone;   // after the lines of the last block with lines
     for (int t = 0; t < m_table.tabCount(); ++t) {
         if (!m_table.isBlockTab(t))
             continue;
         const std::uint32_t id = static_cast<std::size_t>(t) < m_layout.m_tabIds.size() ? m_layout.m_tabIds[static_cast<std::size_t>(t)] : 0;
-        if (id != 0 && unitOfId[id] != static_cast<std::size_t>(-1)) {
-            after = unitOfId[id];
+        if (id != 0 && m_blockCells[id].writtenEnd != kNone) {
+            after = m_blockCells[id].writtenEnd;
             continue;
         }
         std::size_t position = segments.size();
-        if (after != static_cast<std::size_t>(-1)) {
-            position = m_units[after].back() + 1;
-        } else if (firstUnit != static_cast<std::size_t>(-1)) {
-            position = m_units[firstUnit].front();
+        if (after != kNone) {
+            position = after;
+        } else if (m_firstLiving != kNone) {
+            position = m_firstLiving;
         } else {
             for (std::size_t i = 0; i < segments.size(); ++i) {
                 const Kind kind = segments[i].kind;
@@ -674,7 +710,7 @@ void TableLayout::Writer::emitInsert(const Insert& insert)
     Segment role;
     switch (insert.order) {
     case 0:
-        emitBlockCells(insert.item, nullptr, nullptr);
+        emitNewBlock(insert.item);
         return;
     case 3:
         role.kind = Kind::Ends;
@@ -701,69 +737,48 @@ void TableLayout::Writer::emitInsert(const Insert& insert)
     emit(line, m_layout.m_usual, role);
 }
 
-void TableLayout::Writer::emitUnit(std::size_t unit)
+// A block the file did not have: its cells in cell order.
+void TableLayout::Writer::emitNewBlock(int tab)
 {
-    if (m_whole) {
-        const std::uint32_t block = m_slotBlock[unit];
-        emitBlockCells(m_tabOfId[block], &m_covered[block], &m_units[m_ownUnit[block]]);
-        return;
-    }
-    const std::uint32_t block = m_layout.m_segments[m_units[unit].front()].id;
-    emitBlockCells(m_tabOfId[block], &m_covered[block], &m_units[unit]);
+    const TGrid& grid = m_table.grid(m_table.GridOfTab(tab));
+    emitFresh(tab, grid, grid.presence(), 0, TGrid::kCells, false);
 }
 
-// The cells of the block on tab `tab`: those with lines in the order of the segments given, each
-// new cell after the nearest lower cell with a line (before the first when it has none); a new
-// block (no segments) in cell order.
-void TableLayout::Writer::emitBlockCells(int tab, const CellSet* covered, const std::vector<std::size_t>* unitSegments)
+// The cells of the block with lines in the unit given, in the order of its lines; each cell
+// without a line after the nearest lower cell with one (before the first, when it has none).
+void TableLayout::Writer::emitBlockCells(std::uint32_t block, const Unit& unit)
 {
-    const CellSet filled = filledCells(m_table.grid(m_table.GridOfTab(tab)));
-    const CellSet fresh = covered ? filled & ~*covered : filled;
-    // New cells in [from, to), spelled as the lines around them.
-    const auto emitFresh = [&](int from, int to, bool lower) {
-        for (int c = std::max(from, 0); c < to && c < TGrid::kCells; ++c) {
-            if (fresh.test(static_cast<std::size_t>(c)))
-                emitCell(tab, c, {}, lower, m_layout.m_usual);
-        }
-    };
-    if (!unitSegments) {
-        emitFresh(0, TGrid::kCells, false);
-        return;
-    }
-    int firstCovered = TGrid::kCells;
-    for (int c = 0; c < TGrid::kCells; ++c) {
-        if (covered->test(static_cast<std::size_t>(c))) {
-            firstCovered = c;
-            break;
-        }
-    }
-    std::array<int, TGrid::kCells> nextCoveredOf;
-    for (int c = TGrid::kCells - 1, next = TGrid::kCells; c >= 0; --c) {
-        nextCoveredOf[static_cast<std::size_t>(c)] = next;
-        if (covered->test(static_cast<std::size_t>(c)))
-            next = c;
-    }
-    const auto nextCovered = [&](int c) { return nextCoveredOf[static_cast<std::size_t>(c)]; };
-    for (const std::size_t i : *unitSegments) {
+    const int tab = m_tabOfId[block];
+    const TGrid& grid = m_table.grid(m_table.GridOfTab(tab));
+    const BlockCells& cells = m_blockCells[block];
+    for (std::size_t i = unit.begin; i < unit.end; ++i) {
         const Segment& segment = m_layout.m_segments[i];
-        for (int c = 0; c < TGrid::kCells; ++c) {
-            if (!segment.cells.test(static_cast<std::size_t>(c)))
-                continue;
-            if (c == firstCovered)
-                emitFresh(0, c, segment.lower);
-            if (filled.test(static_cast<std::size_t>(c))) {
-                const std::u16string_view spelled =
-                    segment.kind == Kind::CellLine ? m_layout.kept(segment.index) : std::u16string_view();
-                emitCell(tab, c, spelled, segment.lower, segment.lineBreak);
-            }
-            emitFresh(c + 1, nextCovered(c), segment.lower);
+        const bool lower = segment.lower();
+        const std::u16string_view spelled =
+            segment.kind == Kind::CellLine ? m_layout.kept(segment.index) : std::u16string_view();
+        const int last = segment.cell + (segment.kind == Kind::Cells ? segment.more : 0);
+        for (int c = segment.cell; c <= last; ++c) {
+            if (cells.anyFresh && c == cells.firstCovered)
+                emitFresh(tab, grid, cells.fresh, 0, c, lower);
+            if (grid.isDefined(c))
+                emitCell(tab, grid, c, spelled, lower, segment.lineBreak());
+            if (cells.anyFresh)
+                emitFresh(tab, grid, cells.fresh, c + 1, nextCell(cells.covered, c + 1), lower);
         }
     }
 }
 
-void TableLayout::Writer::emitCell(int tab, int cell, std::u16string_view spelled, bool lower, Break lineBreak)
+// The cells of the set in [from, to), spelled as the lines around them.
+void TableLayout::Writer::emitFresh(int tab, const TGrid& grid, const CellWords& fresh, int from, int to, bool lower)
 {
-    // One buffer for every line: a full table writes millions of them.
+    for (int c = nextCell(fresh, from); c < to; c = nextCell(fresh, c + 1))
+        emitCell(tab, grid, c, {}, lower, m_layout.m_usual);
+}
+
+void TableLayout::Writer::emitCell(int tab, const TGrid& grid, int cell, std::u16string_view spelled, bool lower,
+                                   Break lineBreak)
+{
+    // Two buffers for every line, this one and the one waiting: a full table writes millions.
     std::u16string& line = m_cellLine;
     line.clear();
     const CodeAffixes affixes = codeAffixes(m_table.tabCaption(tab));
@@ -779,13 +794,17 @@ void TableLayout::Writer::emitCell(int tab, int cell, std::u16string_view spelle
                 ch = static_cast<char16_t>(ch - u'A' + u'a');
         }
     }
-    line.append(u"=").append(m_table.grid(m_table.GridOfTab(tab)).cell(cell));
+    line.append(u"=").append(grid.cell(cell));
     Segment role;
     role.kind = Kind::Cells;
     role.id = static_cast<std::uint32_t>(tab) + 1;
-    role.index = static_cast<std::uint32_t>(cell);
-    role.lower = lower;
-    emit(line, lineBreak, role);
+    role.cell = static_cast<std::uint8_t>(cell);
+    role.setLower(lower);
+    flush(false);
+    m_hasPending = true;
+    std::swap(m_pending, line);
+    m_pendingBreak = lineBreak;
+    m_pendingRole = role;
 }
 
 void TableLayout::Writer::emit(std::u16string_view line, Break lineBreak, Segment role)
@@ -812,10 +831,10 @@ void TableLayout::Writer::flush(bool last)
     if (!m_next)
         return;
     Segment role = m_pendingRole;
-    role.lineBreak = lineBreak;
+    role.setLineBreak(lineBreak);
     switch (role.kind) {
     case Kind::Cells:
-        m_next->addCellLine(role.id, static_cast<int>(role.index), m_pending, lineBreak);
+        m_next->addCellLine(role.id, role.cell, m_pending, lineBreak);
         return;
     case Kind::Other:
     case Kind::Ends:
@@ -843,7 +862,7 @@ template <typename Visit> void TableLayout::forEachLine(Visit visit) const
         ++line;
     for (const Segment& segment : m_segments) {
         visit(segment, line);
-        line += segment.kind == Kind::Cells ? static_cast<int>(segment.cells.count()) : 1;
+        line += segment.lines();
     }
 }
 
@@ -895,10 +914,13 @@ std::string TableLayout::bytes(const TableModel& table, std::uint16_t codePage, 
     if (codePage == kUtf16Le || codePage == kUtf16Be) {
         head = codePage == kUtf16Le ? "\xFF\xFE" : "\xFE\xFF";
     } else {
-        const FoundCodePage found = TCPStringList::FindCodePage(body);
-        const bool detected = found.codePage == codePage && found.dataStart == 0;
+        // Detection reads a sample through every candidate code page: asked only when it decides.
+        const auto detected = [&] {
+            const FoundCodePage found = TCPStringList::FindCodePage(body);
+            return found.codePage == codePage && found.dataStart == 0;
+        };
         if (codePage == kUtf8) {
-            if (!(sameCodePage && m_head.empty() && detected))
+            if (!(sameCodePage && m_head.empty() && detected()))
                 head = "\xEF\xBB\xBF";
         } else {
             const WriteCodePage option = table.options.writeCodePage;
@@ -906,7 +928,7 @@ std::string TableLayout::bytes(const TableModel& table, std::uint16_t codePage, 
             const bool hadOwn = sameCodePage && !m_head.empty();
             const bool wanted = option == WriteCodePage::Always
                              || (option != WriteCodePage::Never
-                                 && (hadOwn || !detected || (needs && (!m_neededIdentifier || !sameCodePage))));
+                                 && (hadOwn || (needs && (!m_neededIdentifier || !sameCodePage)) || !detected()));
             if (wanted)
                 head = hadOwn ? m_head : "cp" + std::to_string(codePage) + (m_usual == Break::Lf ? "\n" : m_usual == Break::Cr ? "\r" : "\r\n");
         }

@@ -5,10 +5,10 @@
 // back what no edit touched as it was, changes only the lines of changed cells and lists, and puts
 // new lines where the rewriting writer would.
 //
-// Cells are kept by reference, not by copy: a run of lines that are entries of one block, in cell
-// order, spelled as the writer spells them and ending alike, is one segment with the set of its
-// cells. Only lines the table does not rebuild (comments, other tools' lines, entries spelled in
-// mixed case) keep their text.
+// Cells are kept by reference, not by copy: a run of lines that are entries of one block, of
+// cells one after another, spelled as the writer spells them and ending alike, is one record of
+// twelve bytes; so is any other line, in any order. Only lines the table does not rebuild
+// (comments, other tools' lines, entries spelled in mixed case) keep their text.
 
 #include "document/table_model.h"
 #include "document/table_reader.h"
@@ -74,18 +74,31 @@ private: // TableObserver: blocks keep their identity through tab changes
     void tabMoved(int from, int to) override;
 
 private:
+    // A line of the file, or a run of cell lines: twelve bytes, as a file may have millions.
     struct Segment {
-        Kind kind = Kind::Other;
-        Break lineBreak = Break::CrLf;
-        bool lower = false;        // Cells: the codes are spelled in lower case
         std::uint32_t id = 0;      // Cells, CellLine: the block; Special: the special code; TableLine: the table
-        std::uint32_t index = 0;   // CellLine, Other, Special: the kept text; Extra, LineBreak, Terminator: its line of the list
-        CellSet cells;             // Cells: the cells, in ascending order; CellLine: its one cell
+        std::uint32_t index = 0;   // CellLine, Other, Ends, Special, TableLine: the kept text; Extra, LineBreak, Terminator: its line of the list
+        std::uint8_t cell = 0;     // Cells: the first cell of the run; CellLine: its cell
+        std::uint8_t more = 0;     // Cells: the lines after the first, of the cells after it
+        Kind kind = Kind::Other;
+
+        [[nodiscard]] bool isCell() const { return kind == Kind::Cells || kind == Kind::CellLine; }
+        [[nodiscard]] int lines() const { return kind == Kind::Cells ? more + 1 : 1; }
+        [[nodiscard]] Break lineBreak() const { return static_cast<Break>(m_bits & 3U); }
+        // Cells: the codes are spelled in lower case.
+        [[nodiscard]] bool lower() const { return (m_bits & 4U) != 0; }
+        void setLineBreak(Break lineBreak) { m_bits = static_cast<std::uint8_t>((m_bits & ~3U) | static_cast<unsigned>(lineBreak)); }
+        void setLower(bool lower) { m_bits = static_cast<std::uint8_t>((m_bits & ~4U) | (lower ? 4U : 0U)); }
+
+    private:
+        std::uint8_t m_bits = 0;   // the break, and bit 2: lower
     };
+    static_assert(sizeof(Segment) == 12);
     class Writer;
     friend class Writer;
 
     void addLine(Segment segment);
+    void shrinkRecords();
     [[nodiscard]] Segment lineSegment(Kind kind, std::size_t line) const;   // its kind and own break
     void listLine(Kind kind, std::vector<std::u16string>& list, std::size_t line);
     void keptLine(Kind kind, std::size_t line);
@@ -98,7 +111,7 @@ private:
 
     const LineList* m_lines = nullptr;   // while reading
     std::vector<std::size_t> m_emptyEntries;   // while reading: the segments of empty entries
-    int m_backHighest = -1;              // the highest cell of the last segment
+    std::size_t m_lineCount = 0;         // the lines of the file, the head's left out
     std::vector<Segment> m_segments;
     std::u16string m_texts;              // the kept texts, one after another
     std::vector<std::uint32_t> m_textEnds;

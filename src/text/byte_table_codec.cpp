@@ -17,6 +17,9 @@ std::unique_ptr<ByteTableCodec> ByteTableCodec::build(ByteProber& prober, char16
     std::unique_ptr<ByteTableCodec> codec(new ByteTableCodec());
     codec->m_defaultUnit = defaultUnit;
 
+    // The units some code reads as: only they can come back unchanged, so only they are worth
+    // asking the converter to write (a few hundred probes for a one-byte code page, not 65,536).
+    std::vector<char16_t> decoded;
     std::string bytes(1, '\0');
     char16_t unit = 0;
     for (int b = 0; b < 256; ++b) {
@@ -24,6 +27,7 @@ std::unique_ptr<ByteTableCodec> ByteTableCodec::build(ByteProber& prober, char16
         switch (prober.decode(bytes, unit)) {
         case ByteProber::Decoded::Unit:
             codec->m_single[b] = unit;
+            decoded.push_back(unit);
             break;
         case ByteProber::Decoded::Incomplete:
             codec->m_block[b] = static_cast<std::int16_t>(codec->m_double.size());
@@ -50,14 +54,17 @@ std::unique_ptr<ByteTableCodec> ByteTableCodec::build(ByteProber& prober, char16
             if (result == ByteProber::Decoded::Unit) {
                 codec->m_double[codec->m_block[lead]][trail] = unit;
                 codec->m_trail[trail] = true;
+                decoded.push_back(unit);
             }
         }
     }
 
     // Only characters that come back unchanged are written: that is what "no best fit" means.
+    std::sort(decoded.begin(), decoded.end());
+    decoded.erase(std::unique(decoded.begin(), decoded.end()), decoded.end());
     std::string encoded;
-    for (std::uint32_t u = 0; u < 0x10000; ++u) {
-        const auto candidate = static_cast<char16_t>(u);
+    for (const char16_t candidate : decoded) {
+        const std::uint32_t u = candidate;
         if (U16_IS_SURROGATE(candidate) || !prober.mayEncode(candidate))
             continue;
         encoded.clear();
