@@ -145,10 +145,11 @@ void TableLayout::addLine(Segment segment)
     m_segments.push_back(segment);
 }
 
-void TableLayout::addCellLine(std::uint32_t id, int cell, std::u16string_view line, Break lineBreak)
+void TableLayout::addCellLine(std::uint32_t id, int cell, std::u16string_view line, std::size_t codeLength,
+                              Break lineBreak)
 {
     // The code names the cell whatever the case of its letters; the writer writes them upper-case.
-    const std::u16string_view spelled = line.substr(0, line.find(u'='));
+    const std::u16string_view spelled = line.substr(0, codeLength);
     bool upper = false;
     bool lower = false;
     for (const char16_t ch : spelled) {
@@ -171,7 +172,8 @@ void TableLayout::addCellLine(std::uint32_t id, int cell, std::u16string_view li
 
 void TableLayout::entry(std::size_t line, int grid, int cell)
 {
-    addCellLine(static_cast<std::uint32_t>(grid) + 1, cell, (*m_lines)[line], breakOf(m_lines->breakAfter(line)));
+    const std::u16string_view text = (*m_lines)[line];
+    addCellLine(static_cast<std::uint32_t>(grid) + 1, cell, text, text.find(u'='), breakOf(m_lines->breakAfter(line)));
 }
 
 void TableLayout::extraLine(std::size_t line, std::size_t index)
@@ -345,6 +347,8 @@ private:
     enum List { Extra, LineBreaks, Terminators };
 
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // A pending cell line's index when the writer spelled its code, in one case.
+    static constexpr std::uint32_t kWriterSpelled = static_cast<std::uint32_t>(-1);
     // A run of segments of cell lines of one block, standing one after another in the file.
     struct Unit {
         std::size_t begin = kNone;
@@ -783,10 +787,12 @@ void TableLayout::Writer::emitCell(int tab, const TGrid& grid, int cell, std::u1
     line.clear();
     const CodeAffixes affixes = codeAffixes(m_table.tabCaption(tab));
     line.append(affixes.head).append(hexByte(cell)).append(affixes.tail);
+    bool ownSpelling = false;
     if (!spelled.empty()) {
         // A code spelled in its own way keeps its spelling while it still names this cell.
         const std::u16string_view own = spelled.substr(0, spelled.find(u'='));
-        if (asciiCase(own, true) == line)
+        ownSpelling = asciiCase(own, true) == line;
+        if (ownSpelling)
             line.assign(own);
     } else if (lower) {
         for (char16_t& ch : line) {
@@ -794,12 +800,19 @@ void TableLayout::Writer::emitCell(int tab, const TGrid& grid, int cell, std::u1
                 ch = static_cast<char16_t>(ch - u'A' + u'a');
         }
     }
-    line.append(u"=").append(grid.cell(cell));
     Segment role;
     role.kind = Kind::Cells;
     role.id = static_cast<std::uint32_t>(tab) + 1;
     role.cell = static_cast<std::uint8_t>(cell);
-    role.setLower(lower);
+    if (ownSpelling) {
+        role.index = static_cast<std::uint32_t>(line.size());   // the next layout looks at the code
+    } else {
+        // Spelled in one case: lower for the next layout only when it has letters to be so.
+        role.index = kWriterSpelled;
+        role.setLower(lower && std::any_of(line.begin(), line.end(), [](char16_t ch) { return ch >= u'A'; }));
+    }
+    line.push_back(u'=');
+    line.append(grid.cell(cell));
     flush(false);
     m_hasPending = true;
     std::swap(m_pending, line);
@@ -834,8 +847,12 @@ void TableLayout::Writer::flush(bool last)
     role.setLineBreak(lineBreak);
     switch (role.kind) {
     case Kind::Cells:
-        m_next->addCellLine(role.id, role.cell, m_pending, lineBreak);
-        return;
+        if (role.index != kWriterSpelled) {
+            m_next->addCellLine(role.id, role.cell, m_pending, role.index, lineBreak);
+            return;
+        }
+        role.index = 0;
+        break;
     case Kind::Other:
     case Kind::Ends:
     case Kind::Special:

@@ -103,7 +103,7 @@ private:
     void listLine(Kind kind, std::vector<std::u16string>& list, std::size_t line);
     void keptLine(Kind kind, std::size_t line);
     // A line that filled a cell.
-    void addCellLine(std::uint32_t id, int cell, std::u16string_view line, Break lineBreak);
+    void addCellLine(std::uint32_t id, int cell, std::u16string_view line, std::size_t codeLength, Break lineBreak);
     [[nodiscard]] std::uint32_t keep(std::u16string_view text);
     [[nodiscard]] std::u16string_view kept(std::uint32_t index) const;
     // Calls visit(segment, its first line number in the file) for each segment in order.
