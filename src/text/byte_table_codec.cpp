@@ -7,7 +7,7 @@
 
 namespace tabrix {
 
-ByteTableCodec::ByteTableCodec()
+ByteTableCodec::ByteTableCodec() : m_encode(0x10000, 0)
 {
     m_block.fill(kNoBlock);
 }
@@ -72,9 +72,9 @@ std::unique_ptr<ByteTableCodec> ByteTableCodec::build(ByteProber& prober, char16
         char16_t back = 0;
         if (prober.decode(encoded, back) != ByteProber::Decoded::Unit || back != candidate)
             continue;
-        codec->m_encode.set(candidate, encoded.size() == 1
+        codec->m_encode[candidate] = encoded.size() == 1
             ? static_cast<std::uint8_t>(encoded[0])
-            : static_cast<std::uint16_t>(static_cast<std::uint8_t>(encoded[0]) << 8 | static_cast<std::uint8_t>(encoded[1])));
+            : static_cast<std::uint16_t>(static_cast<std::uint8_t>(encoded[0]) << 8 | static_cast<std::uint8_t>(encoded[1]));
         codec->m_representable.insert(candidate);
     }
     // A code the converter reads as the default character, other than the one that character is
@@ -134,7 +134,7 @@ void ByteTableCodec::mapRoundTrip(std::uint16_t code, char16_t unit)
     // The character the code stood for before is no longer written as that code.
     if (previous != kUndefined && previous != unit && m_representable.contains(previous) && m_encode[previous] == code)
         m_representable.erase(previous);
-    m_encode.set(unit, code);
+    m_encode[unit] = code;
     m_representable.insert(unit);
     finish();
 }

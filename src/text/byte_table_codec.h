@@ -45,32 +45,6 @@ private:
     static constexpr char16_t kUndefined = 0xFFFF;   // a noncharacter: never the target of a mapping
     static constexpr std::int16_t kNoBlock = -1;
 
-    // The code each unit is written as, in pages of 256 units made as they are needed: a one-byte
-    // code page fills a few of them, and detection keeps a hundred code pages at hand.
-    class EncodeTable {
-    public:
-        EncodeTable() { m_pageOf.fill(kNoPage); }
-        // Only for a unit that was set.
-        [[nodiscard]] std::uint16_t operator[](char16_t unit) const
-        {
-            return m_pages[static_cast<std::size_t>(m_pageOf[unit >> 8])][unit & 0xFF];
-        }
-        void set(char16_t unit, std::uint16_t code)
-        {
-            std::int16_t& page = m_pageOf[unit >> 8];
-            if (page == kNoPage) {
-                page = static_cast<std::int16_t>(m_pages.size());
-                m_pages.emplace_back().fill(0);
-            }
-            m_pages[static_cast<std::size_t>(page)][unit & 0xFF] = code;
-        }
-
-    private:
-        static constexpr std::int16_t kNoPage = -1;
-        std::array<std::int16_t, 256> m_pageOf{};
-        std::vector<std::array<std::uint16_t, 256>> m_pages;
-    };
-
     ByteTableCodec();
     [[nodiscard]] bool setDecode(std::uint16_t code, char16_t unit);
     void finish();
@@ -80,7 +54,7 @@ private:
     std::array<std::int16_t, 256> m_block{};           // lead byte -> index into m_double, or kNoBlock
     std::vector<std::array<char16_t, 256>> m_double;   // kUndefined where the pair is undefined
     std::array<bool, 256> m_trail{};                   // bytes that end some defined pair
-    EncodeTable m_encode;                              // valid where representable
+    std::vector<std::uint16_t> m_encode;               // 65,536 entries; valid where representable
     std::string m_defaultBytes;                        // the code page's own "?"
     char16_t m_defaultUnit = u'?';
 };
