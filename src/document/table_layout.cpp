@@ -383,6 +383,7 @@ private:
     TableLayout* m_next;
 
     std::vector<int> m_tabOfId;                    // by block id: its tab now, -1 when gone
+    std::vector<CodeAffixes> m_affixesOfTab;       // what each block tab's codes have around the cell's byte
     std::vector<BlockCells> m_blockCells;          // by block id
     bool m_whole = false;                          // every block still there stands in one unit
     std::vector<std::uint32_t> m_slotBlock;        // when whole, by living unit in file order: the block written there
@@ -575,6 +576,11 @@ void TableLayout::Writer::planBlocks()
         const std::uint32_t id = m_layout.m_tabIds[t];
         if (id != 0 && id < m_tabOfId.size() && m_table.isBlockTab(static_cast<int>(t)))
             m_tabOfId[id] = static_cast<int>(t);
+    }
+    m_affixesOfTab.resize(static_cast<std::size_t>(m_table.tabCount()));
+    for (int t = 0; t < m_table.tabCount(); ++t) {
+        if (m_table.isBlockTab(t))
+            m_affixesOfTab[static_cast<std::size_t>(t)] = codeAffixes(m_table.tabCaption(t));
     }
     m_blockCells.assign(m_layout.m_nextId, BlockCells());
     for (std::size_t i = 0; i < segments.size(); ++i) {
@@ -785,8 +791,12 @@ void TableLayout::Writer::emitCell(int tab, const TGrid& grid, int cell, std::u1
     // Two buffers for every line, this one and the one waiting: a full table writes millions.
     std::u16string& line = m_cellLine;
     line.clear();
-    const CodeAffixes affixes = codeAffixes(m_table.tabCaption(tab));
-    line.append(affixes.head).append(hexByte(cell)).append(affixes.tail);
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    const CodeAffixes& affixes = m_affixesOfTab[static_cast<std::size_t>(tab)];
+    line.append(affixes.head);
+    line.push_back(kDigits[cell >> 4]);
+    line.push_back(kDigits[cell & 0xF]);
+    line.append(affixes.tail);
     bool ownSpelling = false;
     if (!spelled.empty()) {
         // A code spelled in its own way keeps its spelling while it still names this cell.
