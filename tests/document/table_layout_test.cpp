@@ -119,6 +119,18 @@ TEST_F(Layout, EditsChangeOnlyTheirLines)
              d.setList(TableList::Terminators, u"00\r\nFF\r\n", u"Edit", false);
          },
          "41=A\n41=dup\n41=two\n0A\n# note\nends\n00\nFF\n"},
+        // Lines of blocks taking turns, as scripts write tables: each line stays where it was.
+        {"InterleavedBlocksKeepTheirOrder", "8140=X\n41=A\n8142=Z\n42=B\n",
+         [](TableDocument& d) {
+             EditCell(d, gridOf(d, u"81**"), 0x41, u"Y");
+             EditCell(d, gridOf(d, u"**"), 0x43, u"C");
+             EditCell(d, gridOf(d, u"**"), 0x42, u"");
+         },
+         "8140=X\n8141=Y\n41=A\n8142=Z\n43=C\n"},
+        {"DescendingCodesTakeANewLowestCodeBeforeTheLowest", "42=B\n41=A\n",
+         [](TableDocument& d) { EditCell(d, 0, 0x40, u"@"); }, "42=B\n40=@\n41=A\n"},
+        {"AMixedCaseCodeKeepsItsSpelling", "8A4b=X\n8A4C=Z\n",
+         [](TableDocument& d) { EditCell(d, 0, 0x4B, u"Y"); }, "8A4b=Y\n8A4C=Z\n"},
         {"AnEmptyEntryFilledLaterIsKeptAsItStands", "45=\n45=E\n", [](TableDocument&) {}, "45=\n45=E\n"},
         {"AnEmptyEntryGivenATextChangesItsOwnLine", "41=A\n# gap\n4a=\n43=C\n",
          [](TableDocument& d) { EditCell(d, 0, 0x4A, u"J"); }, "41=A\n# gap\n4a=J\n43=C\n"},
@@ -156,6 +168,18 @@ TEST_F(Layout, ASaveMapsTheNextSaveToTheFileWritten)
     EXPECT_EQ(document.fileBytes(1251), "# keep\n41=a\n42=B\n");
     document.setOptions(keepingNoLayout());
     EXPECT_EQ(document.fileBytes(1251), "41=a\r\n42=B\r\n");
+}
+
+TEST_F(Layout, ACodeWrittenWithoutLettersIsNoLowerCaseCodeForTheNextSave)
+{
+    // 8040 goes in beside the lower-case 804a; written, it is spelled neither way, so a code put
+    // before it later is spelled as the writer spells codes.
+    TableDocument document;
+    open(document, "804a=J\n");
+    EditCell(document, 0, 0x40, u"@");
+    ASSERT_EQ(document.save(dir / "t.tbl", 1251, false, {}), SaveOutcome::Saved);
+    EditCell(document, 0, 0x3A, u":");
+    EXPECT_EQ(document.fileBytes(1251), "803A=:\n8040=@\n804a=J\n");
 }
 
 TEST_F(Layout, CharactersOfKeptLinesThatTheCodePageCannotHoldAreAskedAbout)
