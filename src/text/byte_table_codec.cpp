@@ -4,6 +4,8 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 namespace tabrix {
 
@@ -19,7 +21,8 @@ std::unique_ptr<ByteTableCodec> ByteTableCodec::build(ByteProber& prober, char16
 
     // The units some code reads as: only they can come back unchanged, so only they are worth
     // asking the converter to write (a few hundred probes for a one-byte code page, not 65,536).
-    std::vector<char16_t> decoded;
+    std::array<std::uint64_t, 1024> decoded{};   // bit u % 64 of word u / 64
+    const auto markDecoded = [&decoded](char16_t u) { decoded[u >> 6] |= std::uint64_t{1} << (u & 63); };
     std::string bytes(1, '\0');
     char16_t unit = 0;
     for (int b = 0; b < 256; ++b) {
@@ -27,7 +30,7 @@ std::unique_ptr<ByteTableCodec> ByteTableCodec::build(ByteProber& prober, char16
         switch (prober.decode(bytes, unit)) {
         case ByteProber::Decoded::Unit:
             codec->m_single[b] = unit;
-            decoded.push_back(unit);
+            markDecoded(unit);
             break;
         case ByteProber::Decoded::Incomplete:
             codec->m_block[b] = static_cast<std::int16_t>(codec->m_double.size());
@@ -54,28 +57,30 @@ std::unique_ptr<ByteTableCodec> ByteTableCodec::build(ByteProber& prober, char16
             if (result == ByteProber::Decoded::Unit) {
                 codec->m_double[codec->m_block[lead]][trail] = unit;
                 codec->m_trail[trail] = true;
-                decoded.push_back(unit);
+                markDecoded(unit);
             }
         }
     }
 
     // Only characters that come back unchanged are written: that is what "no best fit" means.
-    std::sort(decoded.begin(), decoded.end());
-    decoded.erase(std::unique(decoded.begin(), decoded.end()), decoded.end());
     std::string encoded;
-    for (const char16_t candidate : decoded) {
-        if (U16_IS_SURROGATE(candidate) || !prober.mayEncode(candidate))
-            continue;
-        encoded.clear();
-        if (!prober.encode(candidate, encoded) || encoded.empty() || encoded.size() > 2)
-            continue;
-        char16_t back = 0;
-        if (prober.decode(encoded, back) != ByteProber::Decoded::Unit || back != candidate)
-            continue;
-        codec->m_encode[candidate] = encoded.size() == 1
-            ? static_cast<std::uint8_t>(encoded[0])
-            : static_cast<std::uint16_t>(static_cast<std::uint8_t>(encoded[0]) << 8 | static_cast<std::uint8_t>(encoded[1]));
-        codec->m_representable.insert(candidate);
+    for (std::uint32_t w = 0; w < decoded.size(); ++w) {
+        for (std::uint64_t bits = decoded[w]; bits != 0; bits &= bits - 1) {
+            const std::uint32_t u = w * 64 + static_cast<std::uint32_t>(std::countr_zero(bits));
+            const auto candidate = static_cast<char16_t>(u);
+            if (U16_IS_SURROGATE(candidate) || !prober.mayEncode(candidate))
+                continue;
+            encoded.clear();
+            if (!prober.encode(candidate, encoded) || encoded.empty() || encoded.size() > 2)
+                continue;
+            char16_t back = 0;
+            if (prober.decode(encoded, back) != ByteProber::Decoded::Unit || back != candidate)
+                continue;
+            codec->m_encode[u] = encoded.size() == 1
+                ? static_cast<std::uint8_t>(encoded[0])
+                : static_cast<std::uint16_t>(static_cast<std::uint8_t>(encoded[0]) << 8 | static_cast<std::uint8_t>(encoded[1]));
+            codec->m_representable.insert(candidate);
+        }
     }
     // A code the converter reads as the default character, other than the one that character is
     // written as, stands for nothing: Windows' own tables spell some undefined codes that way.
