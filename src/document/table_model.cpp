@@ -184,6 +184,10 @@ struct TGrid::Store {
     // The slot index of cell c: the number of present cells before it.
     [[nodiscard]] int rank(int c) const
     {
+        // Blocks are mostly written in ascending cell order: past the last cell, the rank is the count.
+        if (std::all_of(present.begin() + (c >> 6) + 1, present.end(), [](std::uint64_t w) { return w == 0; })
+            && (present[c >> 6] >> (c & 63)) == 0)
+            return static_cast<int>(slots.size());
         int r = 0;
         for (int w = 0; w < (c >> 6); ++w)
             r += std::popcount(present[w]);
@@ -331,6 +335,49 @@ void TGrid::put(int c, std::u16string_view text)
         store.slots.insert(store.slots.begin() + static_cast<std::ptrdiff_t>(k), slot);
     }
     store.compactIfWasteful();
+}
+
+void TGrid::fill(const std::array<std::uint64_t, 4>& defined, const std::array<std::u16string_view, kCells>& texts)
+{
+    if (m_store) {
+        for (std::size_t w = 0; w < defined.size(); ++w) {
+            for (std::uint64_t bits = defined[w]; bits != 0; bits &= bits - 1)
+                put(static_cast<int>(w * 64) + std::countr_zero(bits), texts[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))]);
+        }
+        return;
+    }
+    std::size_t count = 0;
+    std::size_t longUnits = 0;
+    for (std::size_t w = 0; w < defined.size(); ++w) {
+        for (std::uint64_t bits = defined[w]; bits != 0; bits &= bits - 1) {
+            const std::u16string_view text = texts[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+            if (text.size() > UINT32_MAX)
+                throw std::length_error("cell text too long");
+            ++count;
+            longUnits += text.size() > Store::kInline ? text.size() : 0;
+        }
+    }
+    if (count == 0)
+        return;
+    auto store = std::make_unique<Store>();
+    store->present = defined;
+    store->slots.resize(count);
+    store->text.reserve(longUnits);
+    std::size_t k = 0;
+    for (std::size_t w = 0; w < defined.size(); ++w) {
+        for (std::uint64_t bits = defined[w]; bits != 0; bits &= bits - 1) {
+            const std::u16string_view text = texts[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+            Store::Slot& slot = store->slots[k++];
+            slot.length = static_cast<std::uint32_t>(text.size());
+            if (text.size() <= Store::kInline) {
+                std::copy(text.begin(), text.end(), slot.data);
+            } else {
+                slot.setOffset(static_cast<std::uint32_t>(store->text.size()));
+                store->text.append(text);
+            }
+        }
+    }
+    m_store = std::move(store);
 }
 
 int TGrid::cellCount() const

@@ -46,6 +46,10 @@ public:
     void defineEmpty(int c);
     // Cell c becomes what cell `from` of `source` is: its text, defined empty, or not defined.
     void copyCell(int c, const TGrid& source, int from);
+    // Defines at once the cells whose bits are set in `defined` (bit c of word c / 64), cell c
+    // with texts[c] (empty: defined empty), as one setCell or defineEmpty each would. A reader
+    // that gathers a block first stores it in one allocation of the size it needs.
+    void fill(const std::array<std::uint64_t, 4>& defined, const std::array<std::u16string_view, kCells>& texts);
     [[nodiscard]] bool isEmpty() const { return m_store == nullptr; }   // no cell defined
     [[nodiscard]] bool hasStorage() const { return m_store != nullptr; }
     [[nodiscard]] int cellCount() const;                                // cells defined

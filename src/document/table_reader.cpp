@@ -6,6 +6,7 @@
 #include <unicode/ustring.h>
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <functional>
 #include <vector>
@@ -79,6 +80,52 @@ private:
 };
 
 
+// Whether the caption `prefix` (upper case, "**" in the place of the cell) is the one of a code
+// whose digits other than the cell's are `digits`.
+bool samePrefix(std::u16string_view digits, std::u16string_view prefix, bool littleEndian)
+{
+    if (prefix.size() != digits.size() + 2)
+        return false;
+    const std::size_t offset = littleEndian ? 2 : 0;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (upperHexLetter(digits[i]) != prefix[offset + i])
+            return false;
+    }
+    return true;
+}
+
+// The cells of a block new in this file, gathered while its entries stand together and stored
+// in the block at once when another block's entry comes: filling the block cell by cell would
+// grow its store over and over, which for tables of many blocks is most of the reading.
+class NewBlock {
+public:
+    [[nodiscard]] int grid() const { return m_grid; }
+    void start(int grid)
+    {
+        m_grid = grid;
+        m_defined = {};
+    }
+    [[nodiscard]] bool isDefined(int c) const { return (m_defined[c >> 6] >> (c & 63)) & 1U; }
+    [[nodiscard]] std::u16string_view cell(int c) const { return isDefined(c) ? m_texts[c] : std::u16string_view(); }
+    // The text stays in the caller's lines until store().
+    void define(int c, std::u16string_view text)
+    {
+        m_defined[c >> 6] |= std::uint64_t{1} << (c & 63);
+        m_texts[c] = text;
+    }
+    void store(TableModel& table)
+    {
+        if (m_grid != -1)
+            table.grid(m_grid).fill(m_defined, m_texts);
+        m_grid = -1;
+    }
+
+private:
+    int m_grid = -1;
+    std::array<std::uint64_t, 4> m_defined{};
+    std::array<std::u16string_view, TGrid::kCells> m_texts;
+};
+
 // An entry with an empty text that defined its cell, until a later entry gives the cell a text.
 struct EmptyEntry {
     int grid;
@@ -97,6 +144,7 @@ std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines
     std::u16string displaced;
     std::u16string lastPrefix;
     int lastBlock = -1;
+    NewBlock newBlock;
     std::vector<EmptyEntry> emptyEntries;   // in file order
     std::vector<std::size_t> ignored;
     std::size_t index = 0;
@@ -212,27 +260,25 @@ std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines
         }
 
         const std::u16string_view code = line.substr(0, eq);
-        std::u16string_view cellText;
-        std::u16string prefix;
-        if (littleEndian) {
-            cellText = code.substr(0, 2);
-            prefix.reserve(code.size());
-            prefix.append(u"**").append(code.substr(2));
-        } else {
-            cellText = code.substr(code.size() - 2);
-            prefix.reserve(code.size());
-            prefix.append(code.substr(0, code.size() - 2)).append(u"**");
-        }
-        // Hex letters of either case name the same code; the caption is written in upper case.
-        for (char16_t& ch : prefix)
-            ch = upperHexLetter(ch);
+        const std::u16string_view cellText = littleEndian ? code.substr(0, 2) : code.substr(code.size() - 2);
+        const std::u16string_view blockDigits = littleEndian ? code.substr(2) : code.substr(0, code.size() - 2);
         const HexValue cell = ParseHex(cellText);
         if (cell.error) {
             ignore(line);
             continue;
         }
-        // Entries of one block mostly stand together: a prefix like the last one needs no lookup.
-        if (lastBlock == -1 || prefix != lastPrefix) {
+        // Entries of one block mostly stand together: a prefix like the last one needs no lookup,
+        // and is compared where it stands rather than built.
+        if (lastBlock == -1 || !samePrefix(blockDigits, lastPrefix, littleEndian)) {
+            std::u16string prefix;
+            prefix.reserve(code.size());
+            if (littleEndian)
+                prefix.append(u"**").append(blockDigits);
+            else
+                prefix.append(blockDigits).append(u"**");
+            // Hex letters of either case name the same code; the caption is written in upper case.
+            for (char16_t& ch : prefix)
+                ch = upperHexLetter(ch);
             // The "**" the reader puts in is the prefix's only asterisks: a code holding one of its
             // own would make a caption the writer cannot tell apart, and its entry would not come back.
             if (!IsTabPrefix(prefix) || code.find(u'*') != std::u16string_view::npos) {
@@ -240,32 +286,43 @@ std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines
                 continue;
             }
             const int next = static_cast<int>(captions.size());
+            newBlock.store(table);
             lastBlock = blockOfPrefix.findOrAdd(prefix, next);
             if (lastBlock == -1) {
                 lastBlock = next;
                 captions.push_back(prefix);
                 table.AddGrid();
+                newBlock.start(lastBlock);
             }
             lastPrefix = std::move(prefix);
         }
-        TGrid& grid = table.grid(lastBlock);
+        const bool gathering = newBlock.grid() == lastBlock;
+        TGrid* grid = gathering ? nullptr : &table.grid(lastBlock);
         const int c = static_cast<int>(cell.value);
         const std::u16string_view text = line.substr(eq + 1);
         // A second entry of a cell goes to the Extra List, unless the first had no text and this
         // one has: then this one is the cell's.
-        if (!grid.cell(c).empty() || (text.empty() && grid.isDefined(c))) {
+        if (!(gathering ? newBlock.cell(c) : grid->cell(c)).empty()
+            || (text.empty() && (gathering ? newBlock.isDefined(c) : grid->isDefined(c)))) {
             displace(line);
         } else if (text.empty()) {
             if (roles)
                 roles->emptyEntry(index, lastBlock, c);
-            grid.defineEmpty(c);
+            if (gathering)
+                newBlock.define(c, {});
+            else
+                grid->defineEmpty(c);
             emptyEntries.push_back({lastBlock, c});
         } else {
             if (roles)
                 roles->entry(index, lastBlock, c);
-            grid.setCell(c, text);
+            if (gathering)
+                newBlock.define(c, text);
+            else
+                grid->setCell(c, text);
         }
     }
+    newBlock.store(table);
     if (roles && !emptyEntries.empty()) {
         std::vector<std::size_t> superseded;
         for (std::size_t k = 0; k < emptyEntries.size(); ++k) {
