@@ -291,10 +291,14 @@ TableDialect detectDialect(const LineList& lines)
         }
         if (line.size() < 2)
             continue;
+        // Only these first characters vote: the run of digits after them is read for them alone.
+        const char16_t first = line[0];
+        if (first != u'/' && first != u'*' && first != u'$' && first != u'!' && first != u'@')
+            continue;
         const std::size_t digits = hexRun(line, 1);
         const bool equals = 1 + digits < line.size() && line[1 + digits] == u'=';
         const std::u16string_view rest = equals ? line.substr(2 + digits) : std::u16string_view();
-        switch (line[0]) {
+        switch (first) {
         case u'/':
         case u'*':
             shared += digits > 0 && digits % 2 == 0 && (equals || 1 + digits == line.size());
