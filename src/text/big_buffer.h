@@ -4,6 +4,7 @@
 // million entries would spend most of its load time there. Huge pages make it one fault per 2 MiB.
 
 #include <cstddef>
+#include <vector>
 
 namespace tabrix {
 
@@ -29,5 +30,50 @@ void reserveBig(Container& buffer, std::size_t size)
     buffer.reserve(size);
     adviseHugePages(buffer.data(), buffer.capacity() * sizeof(typename Container::value_type));
 }
+
+// A large string built through a small piece that stays in the cache: the string is reserved once
+// and every full piece appended to it, so that its memory is written once, where resize() would
+// first zero all of it and a decoder then write it again.
+template <typename Container>
+class PieceWriter {
+public:
+    using value_type = typename Container::value_type;
+    static constexpr std::size_t kPiece = 16 * 1024;
+
+    // maxSize: the most elements that will be written.
+    PieceWriter(Container& out, std::size_t maxSize) : m_out(out), m_piece(kPiece)
+    {
+        out.clear();
+        reserveBig(out, maxSize);
+    }
+    PieceWriter(const PieceWriter&) = delete;
+    PieceWriter& operator=(const PieceWriter&) = delete;
+    ~PieceWriter() { flush(); }
+
+    // Where up to n (at most kPiece) elements go next; wrote() tells how many did.
+    [[nodiscard]] value_type* room(std::size_t n)
+    {
+        if (m_used + n > kPiece)
+            flush();
+        return m_piece.data() + m_used;
+    }
+    void wrote(std::size_t n) { m_used += n; }
+    void push(value_type unit)
+    {
+        if (m_used == kPiece)
+            flush();
+        m_piece[m_used++] = unit;
+    }
+    void flush()
+    {
+        m_out.append(m_piece.data(), m_used);
+        m_used = 0;
+    }
+
+private:
+    Container& m_out;
+    std::vector<value_type> m_piece;
+    std::size_t m_used = 0;
+};
 
 } // namespace tabrix

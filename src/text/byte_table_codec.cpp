@@ -157,48 +157,53 @@ void ByteTableCodec::unmapUnit(char16_t unit)
 
 std::u16string ByteTableCodec::decode(std::string_view bytes, std::size_t* undefined) const
 {
-    auto out = makeBigBuffer<std::u16string>(bytes.size());   // never more units than bytes
+    std::u16string out;
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
-    char16_t* o = out.data();
     std::size_t bad = 0;
-    if (m_double.empty()) {
-        for (std::size_t i = 0; i < n; ++i) {
-            o[i] = m_single[in[i]];
-            bad += m_singleUndefined[in[i]];
-        }
-        if (undefined != nullptr)
-            *undefined = bad;
-        return out;
-    }
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char b = in[i];
-        const std::int16_t block = m_block[b];
-        if (block == kNoBlock) {
-            *o++ = m_single[b];
-            bad += m_singleUndefined[b];
-            ++i;
-        } else if (i + 1 == n) {
-            *o++ = m_defaultUnit;   // a lead byte cut off by the end of the data
-            ++bad;
-            ++i;
+    {
+        PieceWriter<std::u16string> writer(out, n);   // never more units than bytes
+        constexpr std::size_t kPiece = PieceWriter<std::u16string>::kPiece;
+        if (m_double.empty()) {
+            for (std::size_t at = 0; at < n; at += kPiece) {
+                const std::size_t count = std::min(kPiece, n - at);
+                char16_t* o = writer.room(count);
+                for (std::size_t i = 0; i < count; ++i) {
+                    o[i] = m_single[in[at + i]];
+                    bad += m_singleUndefined[in[at + i]];
+                }
+                writer.wrote(count);
+            }
         } else {
-            const unsigned char t = in[i + 1];
-            const char16_t unit = m_double[block][t];
-            if (unit != kUndefined) {
-                *o++ = unit;
-                i += 2;
-            } else {
-                // An undefined pair is one bad character; a byte that can never be a trail byte
-                // (a line break, say) is not swallowed with it.
-                *o++ = m_defaultUnit;
-                ++bad;
-                i += m_trail[t] ? 2 : 1;
+            std::size_t i = 0;
+            while (i < n) {
+                const unsigned char b = in[i];
+                const std::int16_t block = m_block[b];
+                if (block == kNoBlock) {
+                    writer.push(m_single[b]);
+                    bad += m_singleUndefined[b];
+                    ++i;
+                } else if (i + 1 == n) {
+                    writer.push(m_defaultUnit);   // a lead byte cut off by the end of the data
+                    ++bad;
+                    ++i;
+                } else {
+                    const unsigned char t = in[i + 1];
+                    const char16_t unit = m_double[block][t];
+                    if (unit != kUndefined) {
+                        writer.push(unit);
+                        i += 2;
+                    } else {
+                        // An undefined pair is one bad character; a byte that can never be a trail
+                        // byte (a line break, say) is not swallowed with it.
+                        writer.push(m_defaultUnit);
+                        ++bad;
+                        i += m_trail[t] ? 2 : 1;
+                    }
+                }
             }
         }
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
     if (undefined != nullptr)
         *undefined = bad;
     return out;

@@ -2,6 +2,7 @@
 #include "text/big_buffer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace tabrix {
@@ -20,24 +21,75 @@ LineList& LineList::operator=(std::initializer_list<std::u16string_view> lines)
     return *this;
 }
 
+namespace {
+
+// Lines are short, but a table has millions of them: the text is scanned four units at a time,
+// each unit compared in its own 16-bit lane of one word.
+constexpr std::uint64_t kLanes = 0x0001000100010001ULL;
+constexpr std::uint64_t kLaneHighs = 0x8000800080008000ULL;
+constexpr std::uint64_t kLaneLows = 0x7FFF7FFF7FFF7FFFULL;
+
+std::uint64_t wordAt(const char16_t* units)
+{
+    std::uint64_t word;
+    std::memcpy(&word, units, sizeof word);
+    return word;
+}
+
+// The high bit of each lane of `word` that holds `unit`, no other bit.
+std::uint64_t lanesHolding(std::uint64_t word, char16_t unit)
+{
+    const std::uint64_t x = word ^ (kLanes * unit);
+    return ~(((x & kLaneLows) + kLaneLows) | x) & kLaneHighs;
+}
+
+bool holdsBreak(std::uint64_t word)
+{
+    return (lanesHolding(word, u'\n') | lanesHolding(word, u'\r')) != 0;
+}
+
+// Where the text ends (its first NUL, else its size), and how many line feeds stand before that.
+std::size_t lineFeedsBeforeEnd(const char16_t* units, std::size_t size, std::size_t& end)
+{
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; i + 4 <= size; i += 4) {
+        const std::uint64_t word = wordAt(units + i);
+        if (lanesHolding(word, u'\0') != 0)
+            break;
+        count += (lanesHolding(word, u'\n') >> 15) * kLanes >> 48;   // the lanes' bits summed
+    }
+    for (; i < size && units[i] != u'\0'; ++i)
+        count += units[i] == u'\n' ? 1 : 0;
+    end = i;
+    return count;
+}
+
+} // namespace
+
 LineList LineList::fromText(std::u16string text)
 {
     if (text.size() > kMaxUnits)
         throw std::length_error("text too long for a line list");
     LineList list;
-    std::size_t end = text.find(u'\0');
-    if (end == std::u16string::npos)
-        end = text.size();
-    reserveBig(list.m_spans, static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), u'\n')) + 1);
+    std::size_t end = 0;
+    reserveBig(list.m_spans, lineFeedsBeforeEnd(text.data(), text.size(), end) + 1);
     std::size_t start = 0;
-    for (std::size_t i = 0; i < end; ++i) {
-        const char16_t ch = text[i];
-        if (ch != u'\r' && ch != u'\n')
+    for (std::size_t i = 0; i < end;) {
+        if (i + 4 <= end && !holdsBreak(wordAt(text.data() + i))) {
+            i += 4;
             continue;
+        }
+        const char16_t ch = text[i];
+        if (ch != u'\r' && ch != u'\n') {
+            ++i;
+            continue;
+        }
         list.m_spans.push_back(span(start, i - start));
         if (ch == u'\r' && i + 1 < end && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
+        i = start;
     }
     if (start < end)
         list.m_spans.push_back(span(start, end - start));

@@ -5,6 +5,7 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -15,17 +16,46 @@ std::u16string fromUtf8(std::string_view utf8, std::size_t* invalid)
 {
     if (invalid != nullptr)
         *invalid = 0;
+    std::u16string out;
     if (utf8.empty())
-        return {};
-    auto out = makeBigBuffer<std::u16string>(utf8.size());   // UTF-16 never needs more units than UTF-8 bytes
-    int32_t length = 0;
-    int32_t substituted = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &length, utf8.data(),
-                         static_cast<int32_t>(utf8.size()), 0xFFFD, &substituted, &status);
-    out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+        return out;
+    std::size_t substitutedInAll = 0;
+    bool failed = false;
+    {
+        PieceWriter<std::u16string> writer(out, utf8.size());   // UTF-16 never needs more units than UTF-8 bytes
+        constexpr std::size_t kBytes = PieceWriter<std::u16string>::kPiece;
+        const auto continuation = [&](std::size_t i) { return (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80; };
+        for (std::size_t at = 0; at < utf8.size();) {
+            // Pieces end before a byte that no sequence can continue, so that every sequence,
+            // valid or not, falls into one piece whole and is converted as the whole text would
+            // convert it. After four continuation bytes in a row none of them can belong to the
+            // next one, and any end will do.
+            std::size_t end = std::min(at + kBytes, utf8.size());
+            if (end < utf8.size()) {
+                std::size_t cut = end;
+                while (cut > end - 3 && continuation(cut))
+                    --cut;
+                if (!continuation(cut))
+                    end = cut;
+            }
+            int32_t length = 0;
+            int32_t substituted = 0;
+            UErrorCode status = U_ZERO_ERROR;
+            u_strFromUTF8WithSub(writer.room(kBytes), static_cast<int32_t>(kBytes), &length, utf8.data() + at,
+                                 static_cast<int32_t>(end - at), 0xFFFD, &substituted, &status);
+            if (U_FAILURE(status)) {
+                failed = true;
+                break;
+            }
+            writer.wrote(static_cast<std::size_t>(length));
+            substitutedInAll += static_cast<std::size_t>(substituted);
+            at = end;
+        }
+    }
+    if (failed)
+        out.clear();
     if (invalid != nullptr)
-        *invalid = static_cast<std::size_t>(substituted);
+        *invalid = substitutedInAll;
     return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace tabrix {
 namespace {
 
@@ -23,6 +25,28 @@ TEST(LineList, FromTextSplitsAtEveryKindOfBreakAndStopsAtNul)
     };
     for (const auto& c : cases)
         EXPECT_EQ(LineList::fromText(c.text), c.lines);
+}
+
+// The text is scanned several units at a time: breaks, CR LF pairs and NULs at every offset
+// must split it as a plain scan does.
+TEST(LineList, FromTextSplitsAsAPlainScanWhereverTheBreaksFall)
+{
+    const char16_t units[] = {u'a', u'\u0416', u'\r', u'\n', u'\r', u'\n', u'='};
+    std::mt19937 random(11);
+    for (int round = 0; round < 2000; ++round) {
+        std::u16string text;
+        const std::size_t size = random() % 40;
+        for (std::size_t i = 0; i < size; ++i)
+            text.push_back(units[random() % std::size(units)]);
+        if (round % 4 == 0 && !text.empty())
+            text[random() % text.size()] = u'\0';
+        const std::u16string_view beforeNul = std::u16string_view(text).substr(0, text.find(u'\0'));
+        const std::vector<std::u16string_view> expected = splitLines(beforeNul);
+        const LineList lines = LineList::fromText(text);
+        ASSERT_EQ(lines.size(), expected.size()) << "round " << round;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(lines[i], expected[i]) << "round " << round << ", line " << i;
+    }
 }
 
 TEST(LineList, LinesCutOffByANulAreNumberedOnFromIt)
