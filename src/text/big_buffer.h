@@ -33,7 +33,7 @@ void reserveBig(Container& buffer, std::size_t size)
 
 // A large string built through a small piece that stays in the cache: the string is reserved once
 // and every full piece appended to it, so that its memory is written once, where resize() would
-// first zero all of it and a decoder then write it again.
+// first zero all of it and a decoder then write it again. A short string is written in place.
 template <typename Container>
 class PieceWriter {
 public:
@@ -41,37 +41,48 @@ public:
     static constexpr std::size_t kPiece = 16 * 1024;
 
     // maxSize: the most elements that will be written.
-    PieceWriter(Container& out, std::size_t maxSize) : m_out(out), m_piece(kPiece)
+    PieceWriter(Container& out, std::size_t maxSize) : m_out(out), m_inPlace(maxSize <= kPiece)
     {
         out.clear();
-        reserveBig(out, maxSize);
+        if (m_inPlace) {
+            out.resize(maxSize);
+        } else {
+            reserveBig(out, maxSize);
+            m_piece.resize(kPiece);
+        }
     }
     PieceWriter(const PieceWriter&) = delete;
     PieceWriter& operator=(const PieceWriter&) = delete;
-    ~PieceWriter() { flush(); }
+    ~PieceWriter()
+    {
+        if (m_inPlace)
+            m_out.resize(m_used);
+        else
+            flush();
+    }
 
     // Where up to n (at most kPiece) elements go next; wrote() tells how many did.
     [[nodiscard]] value_type* room(std::size_t n)
     {
+        if (m_inPlace)
+            return m_out.data() + m_used;
         if (m_used + n > kPiece)
             flush();
         return m_piece.data() + m_used;
     }
     void wrote(std::size_t n) { m_used += n; }
-    void push(value_type unit)
-    {
-        if (m_used == kPiece)
-            flush();
-        m_piece[m_used++] = unit;
-    }
+    void push(value_type unit) { *room(1) = unit; ++m_used; }
     void flush()
     {
+        if (m_inPlace)
+            return;
         m_out.append(m_piece.data(), m_used);
         m_used = 0;
     }
 
 private:
     Container& m_out;
+    bool m_inPlace;
     std::vector<value_type> m_piece;
     std::size_t m_used = 0;
 };

@@ -69,19 +69,20 @@ std::u16string decodeUtf16(std::string_view bytes, bool bigEndian)
     std::u16string out;
     const std::size_t units = bytes.size() / 2;
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    PieceWriter<std::u16string> writer(out, units);
-    constexpr std::size_t kPiece = PieceWriter<std::u16string>::kPiece;
-    for (std::size_t at = 0; at < units; at += kPiece) {
-        const std::size_t count = std::min(kPiece, units - at);
-        char16_t* o = writer.room(count);
-        for (std::size_t i = at; i < at + count; ++i) {
-            const unsigned first = in[2 * i];
-            const unsigned second = in[2 * i + 1];
-            o[i - at] = static_cast<char16_t>(bigEndian ? (first << 8 | second) : (second << 8 | first));
+    {
+        PieceWriter<std::u16string> writer(out, units);
+        constexpr std::size_t kPiece = PieceWriter<std::u16string>::kPiece;
+        for (std::size_t at = 0; at < units; at += kPiece) {
+            const std::size_t count = std::min(kPiece, units - at);
+            char16_t* o = writer.room(count);
+            for (std::size_t i = at; i < at + count; ++i) {
+                const unsigned first = in[2 * i];
+                const unsigned second = in[2 * i + 1];
+                o[i - at] = static_cast<char16_t>(bigEndian ? (first << 8 | second) : (second << 8 | first));
+            }
+            writer.wrote(count);
         }
-        writer.wrote(count);
     }
-    writer.flush();
     return out;
 }
 

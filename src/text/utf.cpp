@@ -41,7 +41,8 @@ std::u16string fromUtf8(std::string_view utf8, std::size_t* invalid)
             int32_t length = 0;
             int32_t substituted = 0;
             UErrorCode status = U_ZERO_ERROR;
-            u_strFromUTF8WithSub(writer.room(kBytes), static_cast<int32_t>(kBytes), &length, utf8.data() + at,
+            // A piece never needs more units than it has bytes.
+            u_strFromUTF8WithSub(writer.room(end - at), static_cast<int32_t>(end - at), &length, utf8.data() + at,
                                  static_cast<int32_t>(end - at), 0xFFFD, &substituted, &status);
             if (U_FAILURE(status)) {
                 failed = true;
