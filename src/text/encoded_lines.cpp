@@ -2,6 +2,8 @@
 
 #include "text/codepage.h"
 
+#include <unicode/ustring.h>
+
 namespace tabrix {
 
 namespace {
@@ -26,6 +28,21 @@ void appendUtf16(std::string& out, std::u16string_view text, bool bigEndian)
         *o++ = bigEndian ? high : low;
         *o++ = bigEndian ? low : high;
     }
+}
+
+// Straight onto the bytes, whose room the writer reserved: a buffer of its own for each chunk
+// would be a fresh allocation of three times the chunk, zeroed and then copied.
+void appendUtf8(std::string& out, std::u16string_view text)
+{
+    if (text.empty())
+        return;
+    const std::size_t start = out.size();
+    out.resize(start + text.size() * 3);   // UTF-8 needs at most three bytes for a UTF-16 unit
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(out.data() + start, static_cast<int32_t>(text.size() * 3), &length, text.data(),
+                       static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+    out.resize(start + (U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0));
 }
 
 } // namespace
@@ -74,6 +91,9 @@ void EncodedLines::convertChunk()
     case kUtf16Le:
     case kUtf16Be:
         appendUtf16(m_bytes, m_chunk, m_codePage == kUtf16Be);
+        break;
+    case kUtf8:
+        appendUtf8(m_bytes, m_chunk);
         break;
     default:
         if (m_codePage <= 0xFFFF)
