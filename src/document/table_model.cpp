@@ -1,10 +1,15 @@
 #include "document/table_model.h"
 
 #include "document/hex.h"
+#include "text/big_buffer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <cstddef>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -153,6 +158,122 @@ void TableModel::notifyOptionsChanged()
     notify([&](TableObserver& o) { o.optionsChanged(); });
 }
 
+namespace {
+
+// The slots of the blocks a read fills, carved one after another out of large shared pieces of
+// memory: a table of 32,768 full blocks would otherwise make as many separate allocations, each
+// first touch of whose memory costs more than filling it. A piece lives while any block carved
+// from it does; a block that grows or is copied takes memory of its own.
+class SlotPiece {
+public:
+    // Pieces grow from 64 KiB to 8 MiB: a small table takes little, a large one mostly huge pages.
+    static constexpr std::size_t kFirstBytes = 64 * 1024;
+    static constexpr std::size_t kMostBytes = 8 * 1024 * 1024;
+
+    explicit SlotPiece(std::size_t bytes)
+        : m_memory(static_cast<std::byte*>(::operator new(bytes))), m_bytes(bytes)
+    {
+        adviseHugePages(m_memory, bytes);
+    }
+    ~SlotPiece() { ::operator delete(m_memory); }
+    SlotPiece(const SlotPiece&) = delete;
+    SlotPiece& operator=(const SlotPiece&) = delete;
+
+    [[nodiscard]] std::size_t size() const { return m_bytes; }
+    // Bytes carved out and not yet given back.
+    [[nodiscard]] std::size_t live() const { return m_live.load(std::memory_order_relaxed); }
+    void giveBack(std::size_t bytes) { m_live.fetch_sub(bytes, std::memory_order_relaxed); }
+    void clear() { m_used = 0; }
+    // Null when the piece has no room left.
+    [[nodiscard]] void* carve(std::size_t bytes, std::size_t alignment)
+    {
+        const std::size_t start = (m_used + alignment - 1) & ~(alignment - 1);
+        if (start + bytes > m_bytes)
+            return nullptr;
+        m_used = start + bytes;
+        m_live.fetch_add(bytes, std::memory_order_relaxed);
+        return m_memory + start;
+    }
+    [[nodiscard]] bool holds(const void* p) const
+    {
+        const auto* b = static_cast<const std::byte*>(p);
+        return b >= m_memory && b < m_memory + m_bytes;
+    }
+
+private:
+    std::byte* m_memory;
+    std::size_t m_bytes;
+    std::size_t m_used = 0;
+    std::atomic<std::size_t> m_live{0};   // blocks may be freed on another thread
+};
+
+// Set by TGrid::fill while it sizes a block's slots: only then does an allocator carve.
+thread_local std::shared_ptr<SlotPiece>* t_carvingFrom = nullptr;
+
+template <typename T>
+class SlotAllocator {
+public:
+    using value_type = T;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+
+    SlotAllocator() noexcept = default;
+    template <typename U>
+    SlotAllocator(const SlotAllocator<U>& other) noexcept : m_piece(other.m_piece)
+    {
+    }
+    // A copied block takes memory of its own.
+    [[nodiscard]] SlotAllocator select_on_container_copy_construction() const { return {}; }
+
+    [[nodiscard]] T* allocate(std::size_t n)
+    {
+        if (t_carvingFrom != nullptr) {
+            std::shared_ptr<SlotPiece>& piece = *t_carvingFrom;
+            void* p = piece ? piece->carve(n * sizeof(T), alignof(T)) : nullptr;
+            if (p == nullptr && n * sizeof(T) <= SlotPiece::kFirstBytes / 16) {
+                // A piece no block holds any more is used again, its memory already there. The
+                // next piece is twice what the blocks still in the last one hold: a large table
+                // soon gets large pieces, a run of small tables keeps small ones.
+                if (piece && piece.use_count() == 1) {
+                    piece->clear();
+                } else {
+                    const std::size_t live = piece ? piece->live() : 0;
+                    piece = std::make_shared<SlotPiece>(
+                        std::clamp(std::bit_ceil(2 * live), SlotPiece::kFirstBytes, SlotPiece::kMostBytes));
+                }
+                p = piece->carve(n * sizeof(T), alignof(T));
+            }
+            if (p != nullptr) {
+                m_piece = piece;
+                return static_cast<T*>(p);
+            }
+        }
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (m_piece && m_piece->holds(p)) {
+            m_piece->giveBack(n * sizeof(T));
+            m_piece.reset();   // the piece goes with the last block carved from it
+            return;
+        }
+        ::operator delete(p);
+    }
+
+    template <typename U>
+    friend bool operator==(const SlotAllocator& a, const SlotAllocator<U>& b) noexcept
+    {
+        return a.m_piece == b.m_piece;
+    }
+
+private:
+    template <typename U>
+    friend class SlotAllocator;
+    std::shared_ptr<SlotPiece> m_piece;   // the piece this container's memory was carved from, while it is
+};
+
+} // namespace
+
 // Texts of up to two code units (almost every cell of a real table) live in their slot; longer
 // ones in one buffer per block. Overwriting a long text leaves its old copy behind as garbage,
 // and the buffer is compacted once garbage outweighs live text, so a write costs amortised
@@ -175,7 +296,7 @@ struct TGrid::Store {
     static_assert(sizeof(Slot::data) == sizeof(std::uint32_t));
 
     std::array<std::uint64_t, 4> present{};   // bit c: cell c is defined
-    std::vector<Slot> slots;                  // one per present cell, in cell order
+    std::vector<Slot, SlotAllocator<Slot>> slots;   // one per present cell, in cell order
     std::u16string text;                      // texts longer than kInline, with garbage
     std::size_t garbage = 0;                  // units of `text` no slot refers to
 
@@ -361,7 +482,15 @@ void TGrid::fill(const std::array<std::uint64_t, 4>& defined, const std::array<s
         return;
     auto store = std::make_unique<Store>();
     store->present = defined;
-    store->slots.resize(count);
+    thread_local std::shared_ptr<SlotPiece> piece;
+    t_carvingFrom = &piece;
+    try {
+        store->slots.resize(count);
+    } catch (...) {
+        t_carvingFrom = nullptr;
+        throw;
+    }
+    t_carvingFrom = nullptr;
     store->text.reserve(longUnits);
     std::size_t k = 0;
     for (std::size_t w = 0; w < defined.size(); ++w) {
