@@ -328,11 +328,18 @@ public:
         m_lines.reserve(codePage == layout.m_readCodePage ? sizeHint + sizeHint / 8 + 64 : sizeHint * 3 + 64);
     }
 
-    // The head a save in the file's own code page most likely keeps: the bytes go after it, and
-    // when it stays no copy is made to put it in front.
+    // The head the save most likely writes: the bytes go after it, and when it is the one written
+    // no copy of them is made to put it in front.
     static std::string placeholderHead(const TableLayout& layout, std::uint16_t codePage)
     {
-        return codePage == layout.m_readCodePage ? layout.m_head : std::string();
+        if (codePage == layout.m_readCodePage)
+            return layout.m_head;
+        // Saved in another code page, a Unicode file always starts with its byte order mark.
+        if (codePage == kUtf8)
+            return "\xEF\xBB\xBF";
+        if (codePage == kUtf16Le || codePage == kUtf16Be)
+            return codePage == kUtf16Le ? "\xFF\xFE" : "\xFE\xFF";
+        return {};
     }
 
     std::string run();
