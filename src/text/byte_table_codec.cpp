@@ -175,32 +175,39 @@ std::u16string ByteTableCodec::decode(std::string_view bytes, std::size_t* undef
                 writer.wrote(count);
             }
         } else {
+            // A piece at a time, through a pointer of its own: no more units than bytes.
             std::size_t i = 0;
             while (i < n) {
-                const unsigned char b = in[i];
-                const std::int16_t block = m_block[b];
-                if (block == kNoBlock) {
-                    writer.push(m_single[b]);
-                    bad += m_singleUndefined[b];
-                    ++i;
-                } else if (i + 1 == n) {
-                    writer.push(m_defaultUnit);   // a lead byte cut off by the end of the data
-                    ++bad;
-                    ++i;
-                } else {
-                    const unsigned char t = in[i + 1];
-                    const char16_t unit = m_double[block][t];
-                    if (unit != kUndefined) {
-                        writer.push(unit);
-                        i += 2;
-                    } else {
-                        // An undefined pair is one bad character; a byte that can never be a trail
-                        // byte (a line break, say) is not swallowed with it.
-                        writer.push(m_defaultUnit);
+                const std::size_t stop = i + std::min(kPiece, n - i);
+                char16_t* const start = writer.room(stop - i);
+                char16_t* o = start;
+                while (i < stop) {
+                    const unsigned char b = in[i];
+                    const std::int16_t block = m_block[b];
+                    if (block == kNoBlock) {
+                        *o++ = m_single[b];
+                        bad += m_singleUndefined[b];
+                        ++i;
+                    } else if (i + 1 == n) {
+                        *o++ = m_defaultUnit;   // a lead byte cut off by the end of the data
                         ++bad;
-                        i += m_trail[t] ? 2 : 1;
+                        ++i;
+                    } else {
+                        const unsigned char t = in[i + 1];
+                        const char16_t unit = m_double[block][t];
+                        if (unit != kUndefined) {
+                            *o++ = unit;
+                            i += 2;
+                        } else {
+                            // An undefined pair is one bad character; a byte that can never be a
+                            // trail byte (a line break, say) is not swallowed with it.
+                            *o++ = m_defaultUnit;
+                            ++bad;
+                            i += m_trail[t] ? 2 : 1;
+                        }
                     }
                 }
+                writer.wrote(static_cast<std::size_t>(o - start));
             }
         }
     }
