@@ -5,33 +5,15 @@
 //   bench_open_memory FILE
 
 #include "app/main_window.h"
+#include "memory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <fstream>
-#include <string>
 
-namespace {
-
-double residentMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            double kib = 0;
-            status >> kib;
-            return kib / 1024.0;
-        }
-        status.ignore(1 << 20, '\n');
-    }
-    return 0;
-}
-
-} // namespace
+using tabrix::bench::residentMiB;
 
 int main(int argc, char** argv)
 {

@@ -6,34 +6,17 @@
 
 #include "app/main_window.h"
 #include "grid/ui/grid_image.h"
+#include "memory.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 
 namespace {
-
-// VmRSS and VmHWM of this process, in MiB.
-std::pair<double, double> residentMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    double now = 0;
-    double peak = 0;
-    while (status >> key) {
-        if (key == "VmRSS:")
-            status >> now;
-        else if (key == "VmHWM:")
-            status >> peak;
-        status.ignore(1 << 20, '\n');
-    }
-    return {now / 1024.0, peak / 1024.0};
-}
 
 // Ends the process once the grid has painted itself with a table in the window: the event is
 // seen before the widget handles it, so the end comes from a timer that runs after the paint.
@@ -47,7 +30,9 @@ public:
             && m_window.table().tabCount() > 0) {
             m_seen = true;
             QTimer::singleShot(0, [this] {
-                const auto [now, peak] = residentMiB();
+                const double now = tabrix::bench::residentMiB();
+                // The kernel's peak can lag the size of a moment ago by a page or two.
+                const double peak = std::max(now, tabrix::bench::peakResidentMiB());
                 std::printf("resident_MiB %.1f  peak_MiB %.1f  tabs %d\n", now, peak, m_window.table().tabCount());
                 std::fflush(stdout);
                 std::_Exit(0);   // freeing the table is not part of opening it

@@ -595,7 +595,7 @@ void TableLayout::Writer::planBlocks()
         if (!segment.isCell())
             continue;
         BlockCells& block = m_blockCells[segment.id];
-        for (int c = segment.cell; c <= segment.cell + (segment.kind == Kind::Cells ? segment.more : 0); ++c)
+        for (int c = segment.cell; c < segment.cell + segment.lines(); ++c)
             block.covered[static_cast<std::size_t>(c >> 6)] |= std::uint64_t{1} << (c & 63);
         if (block.last.end == i) {
             ++block.last.end;
@@ -773,8 +773,8 @@ void TableLayout::Writer::emitBlockCells(std::uint32_t block, const Unit& unit)
         const bool lower = segment.lower();
         const std::u16string_view spelled =
             segment.kind == Kind::CellLine ? m_layout.kept(segment.index) : std::u16string_view();
-        const int last = segment.cell + (segment.kind == Kind::Cells ? segment.more : 0);
-        for (int c = segment.cell; c <= last; ++c) {
+        const int end = segment.cell + segment.lines();
+        for (int c = segment.cell; c < end; ++c) {
             if (cells.anyFresh && c == cells.firstCovered)
                 emitFresh(tab, grid, cells.fresh, 0, c, lower);
             if (grid.isDefined(c))
@@ -798,12 +798,8 @@ void TableLayout::Writer::emitCell(int tab, const TGrid& grid, int cell, std::u1
     // Two buffers for every line, this one and the one waiting: a full table writes millions.
     std::u16string& line = m_cellLine;
     line.clear();
-    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
     const CodeAffixes& affixes = m_affixesOfTab[static_cast<std::size_t>(tab)];
-    line.append(affixes.head);
-    line.push_back(kDigits[cell >> 4]);
-    line.push_back(kDigits[cell & 0xF]);
-    line.append(affixes.tail);
+    line.append(affixes.head).append(hexByte(cell)).append(affixes.tail);
     bool ownSpelling = false;
     if (!spelled.empty()) {
         // A code spelled in its own way keeps its spelling while it still names this cell.
