@@ -1,6 +1,8 @@
 #include "text/big_buffer.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -21,6 +23,31 @@ void adviseHugePages(const void* data, std::size_t bytes)
 #else
     (void)data;
     (void)bytes;
+#endif
+}
+
+void* allocateZeroedPages(std::size_t bytes)
+{
+#if defined(__linux__)
+    void* data = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED)
+        throw std::bad_alloc();
+    return data;
+#else
+    void* data = std::calloc(bytes, 1);
+    if (data == nullptr)
+        throw std::bad_alloc();
+    return data;
+#endif
+}
+
+void releaseZeroedPages(void* data, std::size_t bytes)
+{
+#if defined(__linux__)
+    ::munmap(data, bytes);
+#else
+    (void)bytes;
+    std::free(data);
 #endif
 }
 

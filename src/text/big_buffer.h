@@ -4,6 +4,8 @@
 // million entries would spend most of its load time there. Huge pages make it one fault per 2 MiB.
 
 #include <cstddef>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace tabrix {
@@ -30,6 +32,35 @@ void reserveBig(Container& buffer, std::size_t size)
     buffer.reserve(size);
     adviseHugePages(buffer.data(), buffer.capacity() * sizeof(typename Container::value_type));
 }
+
+// Memory of `bytes` zeros whose pages the system supplies only when first written (anonymous
+// mappings on Linux, calloc elsewhere); freed with releaseZeroedPages.
+[[nodiscard]] void* allocateZeroedPages(std::size_t bytes);
+void releaseZeroedPages(void* data, std::size_t bytes);
+
+// A fixed-size lookup table that starts as zeros and costs only the pages written. A code page's
+// 65,536-entry table of what each character is written as uses a few of its pages; clearing all of
+// them for each of the hundred code pages that detection weighs took most of a small table's open.
+template <typename T>
+class ZeroedTable {
+    static_assert(std::is_trivial_v<T>);
+
+public:
+    explicit ZeroedTable(std::size_t size) : m_size(size), m_data(static_cast<T*>(allocateZeroedPages(size * sizeof(T)))) {}
+    ZeroedTable(const ZeroedTable& other) : ZeroedTable(other.m_size)
+    {
+        std::memcpy(m_data, other.m_data, m_size * sizeof(T));
+    }
+    ZeroedTable& operator=(const ZeroedTable&) = delete;
+    ~ZeroedTable() { releaseZeroedPages(m_data, m_size * sizeof(T)); }
+
+    [[nodiscard]] T& operator[](std::size_t i) { return m_data[i]; }
+    [[nodiscard]] const T& operator[](std::size_t i) const { return m_data[i]; }
+
+private:
+    std::size_t m_size;
+    T* m_data;
+};
 
 // A large string built through a small piece that stays in the cache: the string is reserved once
 // and every full piece appended to it, so that its memory is written once, where resize() would

@@ -9,7 +9,7 @@
 
 namespace tabrix {
 
-ByteTableCodec::ByteTableCodec() : m_encode(0x10000, 0)
+ByteTableCodec::ByteTableCodec()
 {
     m_block.fill(kNoBlock);
 }

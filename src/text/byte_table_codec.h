@@ -3,6 +3,7 @@
 // built once from a converter (ICU or iconv) and then used without it: decoding a multi-megabyte
 // table is a loop over bytes, and "can this character be written" is one bit test.
 
+#include "text/big_buffer.h"
 #include "text/code_page_codec.h"
 
 #include <array>
@@ -54,7 +55,7 @@ private:
     std::array<std::int16_t, 256> m_block{};           // lead byte -> index into m_double, or kNoBlock
     std::vector<std::array<char16_t, 256>> m_double;   // kUndefined where the pair is undefined
     std::array<bool, 256> m_trail{};                   // bytes that end some defined pair
-    std::vector<std::uint16_t> m_encode;               // 65,536 entries; valid where representable
+    ZeroedTable<std::uint16_t> m_encode{0x10000};     // valid where representable
     std::string m_defaultBytes;                        // the code page's own "?"
     char16_t m_defaultUnit = u'?';
 };

@@ -66,7 +66,6 @@ public:
         UErrorCode status = U_ZERO_ERROR;
         ucnv_setToUCallBack(m_converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
         ucnv_setFromUCallBack(m_converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-        fillRepresentable(m_converter, m_roundTrip);
     }
 
     Decoded decode(std::string_view bytes, char16_t& unit) override
@@ -103,11 +102,19 @@ public:
         return true;
     }
 
-    bool mayEncode(char16_t unit) override { return m_roundTrip.contains(unit); }
+    bool mayEncode(char16_t unit) override
+    {
+        if (!m_roundTripFilled) {
+            fillRepresentable(m_converter, m_roundTrip);
+            m_roundTripFilled = true;
+        }
+        return m_roundTrip.contains(unit);
+    }
 
 private:
     UConverter* m_converter;
-    RepresentableSet m_roundTrip;
+    RepresentableSet m_roundTrip;   // filled on first use: finding lead bytes needs none of it
+    bool m_roundTripFilled = false;
 };
 
 class IconvProber final : public ByteProber {
@@ -187,11 +194,10 @@ public:
         for (std::size_t i = 0; i + 1 < table.leadRanges.size(); i += 2)
             for (int lead = table.leadRanges[i]; lead <= table.leadRanges[i + 1]; ++lead)
                 m_lead[lead] = row++;
-        m_encode.fill(kNotWritten);
         const auto written = [&](std::uint16_t code, char16_t unit) {
             if (unit != WindowsCodePageTable::kNoUnit && m_encode[unit] == kNotWritten
                 && !std::binary_search(table.decodeOnly.begin(), table.decodeOnly.end(), code))
-                m_encode[unit] = code;
+                m_encode[unit] = code + 1U;
         };
         for (int b = 0; b < 256; ++b)
             written(static_cast<std::uint16_t>(b), table.single[b]);
@@ -213,9 +219,9 @@ public:
 
     bool encode(char16_t unit, std::string& bytes) override
     {
-        const std::uint32_t code = m_encode[unit];
-        if (code == kNotWritten)
+        if (m_encode[unit] == kNotWritten)
             return false;
+        const std::uint32_t code = m_encode[unit] - 1;
         bytes.clear();
         if (code > 0xFF)
             bytes.push_back(static_cast<char>(code >> 8));
@@ -226,7 +232,7 @@ public:
     bool mayEncode(char16_t unit) override { return m_encode[unit] != kNotWritten; }
 
 private:
-    static constexpr std::uint32_t kNotWritten = 0x10000;
+    static constexpr std::uint32_t kNotWritten = 0;
 
     [[nodiscard]] char16_t pairUnit(int lead, int trail) const
     {
@@ -238,7 +244,7 @@ private:
 
     const WindowsCodePageTable& m_table;
     std::array<int, 256> m_lead{};                  // row of each lead byte, -1 for the others
-    std::array<std::uint32_t, 0x10000> m_encode{};   // the code each character is written as
+    ZeroedTable<std::uint32_t> m_encode{0x10000};   // 1 + the code each character is written as
 };
 
 // Stateful or long-sequence code pages (ISO-2022, HZ, UTF-7, GB18030, EUC-JP, EBCDIC with shifts,
@@ -369,6 +375,69 @@ std::unique_ptr<CodePageCodec> createCodec(std::uint16_t codePage)
             return withMends(codePage, ByteTableCodec::build(prober, kDefaultUnit));
     }
     return nullptr;
+}
+
+bool mayReadAsciiAsItself(std::uint16_t codePage, std::string_view ascii)
+{
+    const CodePageBackend* backend = findCodePageBackend(codePage);
+    if (backend == nullptr || findWindowsCodePageTable(codePage) != nullptr)
+        return true;   // no quicker answer than the codec's
+    if (backend->icuName != nullptr) {
+        ConverterPtr converter = openIcu(backend->icuName);
+        if (!converter)
+            return true;
+        std::array<UChar, 64> out{};
+        UErrorCode status = U_ZERO_ERROR;
+        const std::int32_t length = ucnv_toUChars(converter.get(), out.data(), static_cast<std::int32_t>(out.size()),
+                                                  ascii.data(), static_cast<std::int32_t>(ascii.size()), &status);
+        return U_FAILURE(status) || (static_cast<std::size_t>(length) == ascii.size()
+                                     && std::equal(ascii.begin(), ascii.end(), out.begin()));
+    }
+    if (backend->iconvName != nullptr) {
+        IconvProber prober(backend->iconvName);
+        if (!prober.ok())
+            return true;
+        for (const char c : ascii) {
+            char16_t unit = 0;
+            if (prober.decode(std::string_view(&c, 1), unit) == ByteProber::Decoded::Unit && unit != static_cast<char16_t>(c))
+                return false;
+        }
+    }
+    return true;
+}
+
+std::array<bool, 256> leadBytes(std::uint16_t codePage)
+{
+    std::array<bool, 256> leads{};
+    const auto probe = [&leads](ByteProber& prober) {
+        std::string bytes(1, '\0');
+        char16_t unit = 0;
+        for (int b = 0; b < 256; ++b) {
+            bytes[0] = static_cast<char>(b);
+            leads[b] = prober.decode(bytes, unit) == ByteProber::Decoded::Incomplete;
+        }
+    };
+    if (const WindowsCodePageTable* table = findWindowsCodePageTable(codePage)) {
+        for (std::size_t i = 0; i + 1 < table->leadRanges.size(); i += 2)
+            for (int lead = table->leadRanges[i]; lead <= table->leadRanges[i + 1]; ++lead)
+                leads[lead] = true;
+        return leads;
+    }
+    const CodePageBackend* backend = findCodePageBackend(codePage);
+    if (backend == nullptr)
+        return leads;
+    if (backend->icuName != nullptr) {
+        ConverterPtr converter = openIcu(backend->icuName);
+        if (converter && ucnv_getType(converter.get()) != UCNV_SBCS) {
+            IcuProber prober(converter.get());
+            probe(prober);
+        }
+    } else if (backend->iconvName != nullptr) {
+        IconvProber prober(backend->iconvName);
+        if (prober.ok())
+            probe(prober);
+    }
+    return leads;
 }
 
 bool converterExists(std::uint16_t codePage)

@@ -37,6 +37,12 @@ protected:
 
 // nullptr when neither ICU nor iconv can convert the code page (or it is 1200/1201/65001, done inline).
 [[nodiscard]] std::unique_ptr<CodePageCodec> createCodec(std::uint16_t codePage);
+// A quick filter that builds no table: false when the converter certainly reads these ASCII bytes
+// as other characters (EBCDIC and the 7-bit national sets); true when it may not.
+[[nodiscard]] bool mayReadAsciiAsItself(std::uint16_t codePage, std::string_view ascii);
+// The bytes that begin a sequence of two or more, as the code page's tables would have them, found
+// without building those tables; none for a one-byte code page.
+[[nodiscard]] std::array<bool, 256> leadBytes(std::uint16_t codePage);
 // Cheap test for IsValidCodePage: opens the converter without building any table.
 [[nodiscard]] bool converterExists(std::uint16_t codePage);
 

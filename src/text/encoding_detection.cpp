@@ -1,5 +1,6 @@
 #include "text/encoding_detection.h"
 
+#include "text/code_page_codec.h"
 #include "text/code_page_kind.h"
 #include "text/codepage.h"
 #include "text/utf.h"
@@ -86,6 +87,7 @@ struct SampleTexts {
     std::size_t count = 0;
     std::vector<bool> ownCode;          // the text's bytes are its line's code of two bytes or more
     std::vector<std::int64_t> code;     // the line's code of up to four bytes; -1 for none
+    std::array<std::size_t, 256> oneByteTexts{};   // how many texts are just this byte
 };
 
 SampleTexts sampleTexts(std::string_view sample)
@@ -119,6 +121,8 @@ SampleTexts sampleTexts(std::string_view sample)
                     ownCode = static_cast<unsigned char>(text[i]) == hexValue(code[2 * i]) * 16 + hexValue(code[2 * i + 1]);
             }
         }
+        if (text.size() == 1)
+            ++texts.oneByteTexts[static_cast<unsigned char>(text[0])];
         texts.bytes.append(text);
         texts.bytes.push_back('\n');
         texts.ownCode.push_back(ownCode);
@@ -135,6 +139,8 @@ SampleTexts sampleTexts(std::string_view sample)
 bool isAsciiCompatible(std::uint16_t codePage)
 {
     static constexpr std::string_view kProbe = "\t\n\r 0123456789=ABCDEFabcdef";
+    if (!mayReadAsciiAsItself(codePage, kProbe))
+        return false;   // without building the code page's tables
     const std::u16string decoded = decodeBytes(codePage, kProbe);
     return decoded.size() == kProbe.size() && std::equal(kProbe.begin(), kProbe.end(), decoded.begin());
 }
@@ -188,6 +194,24 @@ std::vector<std::string_view> splitTexts(std::string_view bytes)
     return parts;
 }
 
+// A stray byte or two in a large table does not rule a code page out.
+bool tooManyBad(std::size_t badTexts, std::size_t texts)
+{
+    return badTexts * 100 > texts;
+}
+
+// The texts that are a single lead byte of the code page: none of them can read as a character.
+std::size_t cutShortTexts(std::uint16_t codePage, const SampleTexts& texts)
+{
+    if (std::all_of(texts.oneByteTexts.begin() + 0x80, texts.oneByteTexts.end(), [](std::size_t n) { return n == 0; }))
+        return 0;   // no need to open the converter
+    const std::array<bool, 256> leads = leadBytes(codePage);
+    std::size_t cutShort = 0;
+    for (std::size_t b = 0; b < leads.size(); ++b)
+        cutShort += leads[b] ? texts.oneByteTexts[b] : 0;
+    return cutShort;
+}
+
 Fit fitOf(std::uint16_t codePage, const SampleTexts& texts, const std::vector<std::string_view>& original)
 {
     Fit fit;
@@ -195,15 +219,17 @@ Fit fitOf(std::uint16_t codePage, const SampleTexts& texts, const std::vector<st
     fit.texts = texts.count;
     const std::u16string text = decodeBytes(codePage, texts.bytes);
     const std::string encoded = encodeText(codePage, text);
-    const std::vector<std::string_view> back = splitTexts(encoded);
-    if (back.size() != texts.count) {
+    if (static_cast<std::size_t>(std::count(encoded.begin(), encoded.end(), '\n')) != texts.count) {
         fit.badTexts = texts.count;   // a line break was swallowed: the bytes are no text of this code page
         return fit;
     }
     fit.multiByte = text.size() < texts.bytes.size();
     std::size_t i = 0;
+    std::size_t backStart = 0;
     for (std::size_t t = 0; t < texts.count; ++t) {
-        bool bad = back[t] != original[t];
+        const std::size_t backEnd = encoded.find('\n', backStart);
+        bool bad = std::string_view(encoded).substr(backStart, backEnd - backStart) != original[t];
+        backStart = backEnd + 1;
         std::size_t characters = 0;
         while (i < text.size() && text[i] != u'\n') {
             UChar32 c = 0;
@@ -443,7 +469,7 @@ std::uint16_t codePageByAlphabet(const SampleTexts& texts, const std::vector<Fit
         return 0;
     std::vector<std::pair<std::uint16_t, Reading>> readings;
     for (const Fit& fit : fits) {
-        if (hasAlphabet(fit.codePage) && fit.badTexts * 100 <= texts.count)
+        if (hasAlphabet(fit.codePage) && !tooManyBad(fit.badTexts, texts.count))
             readings.emplace_back(fit.codePage, readingOf(fit.codePage, texts));
     }
     AlphabetFit best;
@@ -554,23 +580,29 @@ std::uint16_t detectCodePageFromText(std::string_view bytes, std::span<const std
     std::vector<Fit> fits;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const std::uint16_t codePage = candidates[i];
-        if (codePageKind(codePage) != CodePageKind::Bytes || !isAsciiCompatible(codePage))
+        if (codePageKind(codePage) != CodePageKind::Bytes)
+            continue;
+        // A text of one lead byte is cut short in any reading: where those are too many, the
+        // code page could not fit, and its tables (a few milliseconds for a two-byte code page)
+        // need not be built to tell.
+        if (codePage != defaultCodePage && tooManyBad(cutShortTexts(codePage, texts), texts.count))
+            continue;
+        if (!isAsciiCompatible(codePage))
             continue;
         if (std::any_of(fits.begin(), fits.end(), [&](const Fit& f) { return f.codePage == codePage; }))
             continue;
         Fit fit = fitOf(codePage, texts, original);
         fit.order = i;
-        // A stray byte or two in a large table does not rule a code page out.
-        if (fit.badTexts * 100 <= texts.count || codePage == defaultCodePage)
+        if (!tooManyBad(fit.badTexts, texts.count) || codePage == defaultCodePage)
             fits.push_back(fit);
     }
     addDetectorConfidence(texts.bytes, fits);
 
     const auto defaultFit = std::find_if(fits.begin(), fits.end(), [&](const Fit& f) { return f.codePage == defaultCodePage; });
-    const Fit* byDefault = defaultFit != fits.end() && defaultFit->badTexts * 100 <= texts.count ? &*defaultFit : nullptr;
+    const Fit* byDefault = defaultFit != fits.end() && !tooManyBad(defaultFit->badTexts, texts.count) ? &*defaultFit : nullptr;
     std::vector<Fit> better;
     for (const Fit& fit : fits) {
-        if (fit.codePage != defaultCodePage && fit.badTexts * 100 <= texts.count && clearlyBetter(fit, byDefault))
+        if (fit.codePage != defaultCodePage && !tooManyBad(fit.badTexts, texts.count) && clearlyBetter(fit, byDefault))
             better.push_back(fit);
     }
     // One-byte readings that are all letters alike are told apart by the alphabets they hold.

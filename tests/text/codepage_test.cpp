@@ -2,9 +2,11 @@
 // double-byte sequences, non-ASCII code pages' own "?", representability, the system code pages.
 
 #include "text/codepage.h"
+#include "text/code_page_codec.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -161,6 +163,21 @@ TEST(CodePageLayer, WholeTableOfEveryDoubleByteCodeRoundTrips)
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (IsCharInCodePage(text[i], 932) && text[i] != u'\u30FB') {
             EXPECT_EQ(encodeText(932, text.substr(i, 1)).size(), 2U) << i;
+        }
+    }
+}
+
+// Found without building the tables (Windows' own, ICU's and iconv's), the lead bytes must be the
+// ones the built tables read pairs from.
+TEST(CodePageLayer, LeadBytesAreWhereTheTablesReadPairs)
+{
+    for (const std::uint16_t codePage : {932, 936, 949, 950, 20936, 51949, 1361, 1251, 437, 20866, 10017}) {
+        const std::array<bool, 256> leads = leadBytes(codePage);
+        for (int b = 0; b < 256; ++b) {
+            bool readsPair = false;
+            for (int trail = 0x40; trail <= 0xFE && !readsPair; ++trail)
+                readsPair = decodeBytes(codePage, std::string{static_cast<char>(b), static_cast<char>(trail)}).size() == 1;
+            EXPECT_EQ(leads[b], readsPair) << codePage << " byte " << b;
         }
     }
 }
