@@ -1,6 +1,7 @@
 #include "document/table_layout.h"
 
 #include "document/hex.h"
+#include "text/big_buffer.h"
 #include "text/codepage.h"
 #include "text/cp_string_list.h"
 #include "text/encoded_lines.h"
@@ -112,7 +113,7 @@ void TableLayout::start(const LineList& lines, std::string head, std::uint16_t c
     m_readCodePage = codePage;
     m_kept = true;
     // At most a record a line. Room never touched costs no memory; growing by doubling would copy.
-    m_segments.reserve(lines.size());
+    reserveBig(m_segments, lines.size());
 }
 
 std::uint32_t TableLayout::keep(std::u16string_view text)
@@ -377,6 +378,7 @@ private:
     void planList(List list, Kind kind, std::size_t fallback);
     void emitNewBlock(int tab);
     void emitBlockCells(std::uint32_t block, const Unit& unit);
+    void prefetchAhead(std::size_t segment) const;
     void emitFresh(int tab, const TGrid& grid, const CellWords& fresh, int from, int to, bool lower);
     void emitInsert(const Insert& insert);
     void emitCell(int tab, const TGrid& grid, int cell, std::u16string_view spelled, bool lower, Break lineBreak);
@@ -418,7 +420,7 @@ std::string TableLayout::Writer::run()
         m_next->m_kept = true;
         m_next->m_usual = m_layout.m_usual;
         // About a record a line at most, as when reading; what is not touched costs nothing.
-        m_next->m_segments.reserve(m_layout.m_lineCount + m_layout.m_lineCount / 8 + 16);
+        reserveBig(m_next->m_segments, m_layout.m_lineCount + m_layout.m_lineCount / 8 + 16);
     }
 
     // The lists as they are now, as the writer writes them.
@@ -490,6 +492,7 @@ std::string TableLayout::Writer::run()
                 emitBlockCells(block, m_blockCells[block].first);
                 i = m_blockCells[segment.id].first.end - 1;
             } else {
+                prefetchAhead(i);
                 emitBlockCells(segment.id, {i, i + 1});
             }
             continue;
@@ -782,6 +785,28 @@ void TableLayout::Writer::emitBlockCells(std::uint32_t block, const Unit& unit)
             if (cells.anyFresh)
                 emitFresh(tab, grid, cells.fresh, c + 1, nextCell(cells.covered, c + 1), lower);
         }
+    }
+}
+
+// Lines that wander between blocks find each cell elsewhere in memory: the cells of the lines a
+// little further on are asked for while this one is written.
+void TableLayout::Writer::prefetchAhead(std::size_t segment) const
+{
+    constexpr std::size_t kStoreAhead = 16;
+    constexpr std::size_t kCellAhead = 8;
+    const auto& segments = m_layout.m_segments;
+    const auto gridOf = [&](const Segment& s) -> const TGrid* {
+        const int tab = s.isCell() ? m_tabOfId[s.id] : -1;
+        return tab < 0 ? nullptr : &m_table.grid(m_table.GridOfTab(tab));
+    };
+    if (segment + kStoreAhead < segments.size()) {
+        if (const TGrid* grid = gridOf(segments[segment + kStoreAhead]))
+            grid->prefetchStore();
+    }
+    if (segment + kCellAhead < segments.size()) {
+        const Segment& s = segments[segment + kCellAhead];
+        if (const TGrid* grid = gridOf(s))
+            grid->prefetchCell(s.cell);
     }
 }
 

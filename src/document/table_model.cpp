@@ -509,6 +509,21 @@ void TGrid::fill(const std::array<std::uint64_t, 4>& defined, const std::array<s
     m_store = std::move(store);
 }
 
+void TGrid::prefetchStore() const
+{
+    if (const Store* store = m_store.get()) {
+        __builtin_prefetch(store);
+        __builtin_prefetch(reinterpret_cast<const char*>(store) + sizeof(Store) - 1);
+    }
+}
+
+void TGrid::prefetchCell(int c) const
+{
+    const Store* store = m_store.get();
+    if (store != nullptr && c >= 0 && c < kCells && store->has(c))
+        __builtin_prefetch(store->slots.data() + store->rank(c));
+}
+
 int TGrid::cellCount() const
 {
     return m_store ? static_cast<int>(m_store->slots.size()) : 0;

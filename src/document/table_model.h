@@ -59,6 +59,11 @@ public:
     // Bit c of word c / 64: cell c is defined.
     [[nodiscard]] std::array<std::uint64_t, 4> presence() const;
     [[nodiscard]] std::size_t memoryBytes() const;                      // heap bytes this block owns
+    // Hints for a walk that reaches cells of many blocks in no order: ask the processor for the
+    // block's store some cells ahead, then for a cell's place in it a few cells ahead, so that
+    // cell() finds both in the cache.
+    void prefetchStore() const;
+    void prefetchCell(int c) const;
 
 private:
     void put(int c, std::u16string_view text);

@@ -3,6 +3,8 @@
 // every line followed by CR LF. Lines are converted a chunk at a time, so that saving a large table
 // never holds its whole text in UTF-16 beside the bytes.
 
+#include "text/big_buffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,7 +23,7 @@ public:
     // A line with its own break (CR LF, LF, CR, or none after a file's last line).
     void addLine(std::u16string_view line, std::u16string_view lineBreak);
     // Room for this many bytes in all, so that a large file is not copied as it grows.
-    void reserve(std::size_t bytes) { m_bytes.reserve(bytes); }
+    void reserve(std::size_t bytes) { reserveBig(m_bytes, bytes); }
     // The bytes so far plus what is still waiting to be converted. Call once.
     [[nodiscard]] std::string finish();
 

@@ -176,8 +176,9 @@ TEST(Check, FindsEmptyTextsSpacesAtTheEdgesAndAmbiguousCodes)
         for (const Finding& finding : findings)
             found.emplace_back(finding.kind, finding.code);
         EXPECT_EQ(found, c.found);
-        if (!findings.empty())
+        if (!findings.empty()) {
             EXPECT_NE(findings.back().message.find(c.inMessage), std::u16string::npos) << toUtf8(findings.back().message);
+        }
     }
 }
 
