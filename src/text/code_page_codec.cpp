@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <map>
 #include <mutex>
 
 namespace tabrix {
@@ -377,7 +378,52 @@ std::unique_ptr<CodePageCodec> createCodec(std::uint16_t codePage)
     return nullptr;
 }
 
+namespace {
+
+// Answers that take opening a converter, kept per code page: detection asks them of a hundred
+// code pages at every open.
+template <typename Answer>
+class AnswerCache {
+public:
+    template <typename Compute>
+    Answer get(std::uint16_t codePage, std::string_view question, Compute compute)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (const auto found = m_answers.find({codePage, std::string(question)}); found != m_answers.end())
+                return found->second;
+        }
+        const Answer answer = compute();
+        const std::lock_guard lock(m_mutex);
+        m_answers.emplace(std::pair{codePage, std::string(question)}, answer);
+        return answer;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<std::pair<std::uint16_t, std::string>, Answer> m_answers;
+};
+
+bool computeMayReadAsciiAsItself(std::uint16_t codePage, std::string_view ascii);
+std::array<bool, 256> computeLeadBytes(std::uint16_t codePage);
+
+} // namespace
+
 bool mayReadAsciiAsItself(std::uint16_t codePage, std::string_view ascii)
+{
+    static auto* cache = new AnswerCache<bool>();   // never destroyed, as the codecs
+    return cache->get(codePage, ascii, [&] { return computeMayReadAsciiAsItself(codePage, ascii); });
+}
+
+std::array<bool, 256> leadBytes(std::uint16_t codePage)
+{
+    static auto* cache = new AnswerCache<std::array<bool, 256>>();
+    return cache->get(codePage, {}, [&] { return computeLeadBytes(codePage); });
+}
+
+namespace {
+
+bool computeMayReadAsciiAsItself(std::uint16_t codePage, std::string_view ascii)
 {
     const CodePageBackend* backend = findCodePageBackend(codePage);
     if (backend == nullptr || findWindowsCodePageTable(codePage) != nullptr)
@@ -406,7 +452,7 @@ bool mayReadAsciiAsItself(std::uint16_t codePage, std::string_view ascii)
     return true;
 }
 
-std::array<bool, 256> leadBytes(std::uint16_t codePage)
+std::array<bool, 256> computeLeadBytes(std::uint16_t codePage)
 {
     std::array<bool, 256> leads{};
     const auto probe = [&leads](ByteProber& prober) {
@@ -439,6 +485,8 @@ std::array<bool, 256> leadBytes(std::uint16_t codePage)
     }
     return leads;
 }
+
+} // namespace
 
 bool converterExists(std::uint16_t codePage)
 {

@@ -5,9 +5,15 @@
 
 #include <unicode/ucnv.h>
 
+#include <array>
+#include <atomic>
+#include <cstdint>
+
 namespace tabrix {
 
-CodePageKind codePageKind(std::uint16_t codePage)
+namespace {
+
+CodePageKind findKind(std::uint16_t codePage)
 {
     if (IsUnicodeCodePage(codePage))
         return CodePageKind::Unicode;
@@ -38,6 +44,22 @@ CodePageKind codePageKind(std::uint16_t codePage)
     default:
         return CodePageKind::Bytes;
     }
+}
+
+} // namespace
+
+CodePageKind codePageKind(std::uint16_t codePage)
+{
+    // Opening a converter to ask costs more than most questions asked of the answer: kept, as
+    // detection asks it of a hundred code pages at every open. 0: not yet known, else kind + 1.
+    static std::array<std::atomic<std::uint8_t>, 0x10000> known{};
+    std::atomic<std::uint8_t>& entry = known[codePage];
+    std::uint8_t value = entry.load(std::memory_order_relaxed);
+    if (value == 0) {
+        value = static_cast<std::uint8_t>(static_cast<int>(findKind(codePage)) + 1);
+        entry.store(value, std::memory_order_relaxed);
+    }
+    return static_cast<CodePageKind>(value - 1);
 }
 
 } // namespace tabrix

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <bitset>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +162,27 @@ bool isLetterLike(UChar32 c)
     return (c >= 0x2010 && c <= 0x205E) || (c >= 0x3000 && c <= 0x30FF) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 
+struct CharClass {
+    bool suspect = false;
+    bool letterLike = false;
+};
+
+// Every candidate's reading asks of the same few hundred characters: each is answered once.
+CharClass classOf(UChar32 c)
+{
+    if (c > 0xFFFF)
+        return {isSuspect(c), isLetterLike(c)};
+    // Bit 0: known; bit 1: suspect; bit 2: letter-like. Relaxed: any thread computes the same bits.
+    static std::array<std::atomic<std::uint8_t>, 0x10000> known{};
+    std::atomic<std::uint8_t>& entry = known[static_cast<std::size_t>(c)];
+    std::uint8_t bits = entry.load(std::memory_order_relaxed);
+    if (bits == 0) {
+        bits = static_cast<std::uint8_t>(1U | (isSuspect(c) ? 2U : 0U) | (isLetterLike(c) ? 4U : 0U));
+        entry.store(bits, std::memory_order_relaxed);
+    }
+    return {(bits & 2U) != 0, (bits & 4U) != 0};
+}
+
 struct Fit {
     std::uint16_t codePage = 0;
     std::size_t order = 0;          // place among the candidates: the earlier wins a tie
@@ -219,7 +242,9 @@ Fit fitOf(std::uint16_t codePage, const SampleTexts& texts, const std::vector<st
     fit.texts = texts.count;
     const std::u16string text = decodeBytes(codePage, texts.bytes);
     const std::string encoded = encodeText(codePage, text);
-    if (static_cast<std::size_t>(std::count(encoded.begin(), encoded.end(), '\n')) != texts.count) {
+    // Mostly every text comes back as it was: then none need comparing on its own.
+    const bool allBack = encoded == texts.bytes;
+    if (!allBack && static_cast<std::size_t>(std::count(encoded.begin(), encoded.end(), '\n')) != texts.count) {
         fit.badTexts = texts.count;   // a line break was swallowed: the bytes are no text of this code page
         return fit;
     }
@@ -227,9 +252,12 @@ Fit fitOf(std::uint16_t codePage, const SampleTexts& texts, const std::vector<st
     std::size_t i = 0;
     std::size_t backStart = 0;
     for (std::size_t t = 0; t < texts.count; ++t) {
-        const std::size_t backEnd = encoded.find('\n', backStart);
-        bool bad = std::string_view(encoded).substr(backStart, backEnd - backStart) != original[t];
-        backStart = backEnd + 1;
+        bool bad = false;
+        if (!allBack) {
+            const std::size_t backEnd = encoded.find('\n', backStart);
+            bad = std::string_view(encoded).substr(backStart, backEnd - backStart) != original[t];
+            backStart = backEnd + 1;
+        }
         std::size_t characters = 0;
         while (i < text.size() && text[i] != u'\n') {
             UChar32 c = 0;
@@ -238,8 +266,9 @@ Fit fitOf(std::uint16_t codePage, const SampleTexts& texts, const std::vector<st
             if (c < 0x80)
                 continue;
             ++fit.characters;
-            bad = bad || isSuspect(c);
-            fit.letters += isLetterLike(c) ? 1 : 0;
+            const CharClass kind = classOf(c);
+            bad = bad || kind.suspect;
+            fit.letters += kind.letterLike ? 1 : 0;
         }
         ++i;   // the '\n'
         fit.badTexts += bad ? 1 : 0;
@@ -382,6 +411,7 @@ struct Reading {
 Reading readingOf(std::uint16_t codePage, const SampleTexts& texts)
 {
     Reading reading;
+    std::bitset<0x10000> seen;   // the letters, in lower case
     const std::u16string text = decodeBytes(codePage, texts.bytes);
     std::size_t i = 0;
     bool asciiInWord = false;
@@ -411,7 +441,7 @@ Reading readingOf(std::uint16_t codePage, const SampleTexts& texts)
             if (u_isalpha(c) && uscript_getScript(c, nullptr) != USCRIPT_LATIN)
                 otherInWord = true;
             const char16_t lower = static_cast<char16_t>(u_tolower(c));
-            reading.letters.push_back(lower);
+            seen.set(lower);
             if (characters == 1) {
                 only = lower;
                 upper = lower != c;
@@ -422,8 +452,10 @@ Reading readingOf(std::uint16_t codePage, const SampleTexts& texts)
         if (characters == 1 && only != 0 && texts.code[t] >= 0)
             reading.singles.push_back({texts.code[t], only, upper});
     }
-    std::sort(reading.letters.begin(), reading.letters.end());
-    reading.letters.erase(std::unique(reading.letters.begin(), reading.letters.end()), reading.letters.end());
+    for (std::size_t u = 0x80; u < seen.size(); ++u) {
+        if (seen.test(u))
+            reading.letters.push_back(static_cast<char16_t>(u));
+    }
     std::sort(reading.singles.begin(), reading.singles.end(),
               [](const Reading::Single& a, const Reading::Single& b) { return a.code < b.code; });
     return reading;
