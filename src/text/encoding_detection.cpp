@@ -15,6 +15,7 @@
 #include <atomic>
 #include <bitset>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -590,8 +591,50 @@ FoundCodePage findCodePage(std::string_view data, std::span<const std::uint16_t>
     return {defaultCodePage, CodePageFoundBy::Default, 0};
 }
 
+namespace {
+
+std::uint16_t weigh(std::string_view bytes, std::span<const std::uint16_t> candidates, std::uint16_t defaultCodePage);
+
+// The last answer and what it was asked of: saving a table's lines as they were read asks again
+// of the same bytes. Only the head of the bytes is weighed, and whether they go on beyond it.
+struct LastAnswer {
+    std::mutex mutex;
+    std::string head;
+    bool longer = false;
+    std::vector<std::uint16_t> candidates;
+    std::uint16_t defaultCodePage = 0;
+    std::uint16_t answer = 0;
+    bool known = false;
+};
+
+} // namespace
+
 std::uint16_t detectCodePageFromText(std::string_view bytes, std::span<const std::uint16_t> candidates,
                                      std::uint16_t defaultCodePage)
+{
+    static auto* last = new LastAnswer();   // never destroyed: usable from other static destructors
+    const std::string_view head = bytes.substr(0, kDetectionScanBytes);
+    const bool longer = bytes.size() > kDetectionScanBytes;
+    {
+        const std::lock_guard lock(last->mutex);
+        if (last->known && last->head == head && last->longer == longer && last->defaultCodePage == defaultCodePage
+            && std::equal(candidates.begin(), candidates.end(), last->candidates.begin(), last->candidates.end()))
+            return last->answer;
+    }
+    const std::uint16_t answer = weigh(bytes, candidates, defaultCodePage);
+    const std::lock_guard lock(last->mutex);
+    last->head.assign(head);
+    last->longer = longer;
+    last->candidates.assign(candidates.begin(), candidates.end());
+    last->defaultCodePage = defaultCodePage;
+    last->answer = answer;
+    last->known = true;
+    return answer;
+}
+
+namespace {
+
+std::uint16_t weigh(std::string_view bytes, std::span<const std::uint16_t> candidates, std::uint16_t defaultCodePage)
 {
     if (candidates.empty())
         return 0;
@@ -673,5 +716,7 @@ std::uint16_t detectCodePageFromText(std::string_view bytes, std::span<const std
     }
     return best.codePage;
 }
+
+} // namespace
 
 } // namespace tabrix

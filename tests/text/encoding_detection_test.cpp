@@ -268,6 +268,17 @@ TEST(Detection, OnlyTheCandidatesAreWeighed)
     EXPECT_EQ(findCodePage(kana, withoutJapanese, 1251).codePage, 1251);
 }
 
+// The same bytes asked of again, with other candidates or another default, get their own answer.
+TEST(Detection, TheSameBytesAskedAgainWithOtherCandidates)
+{
+    const std::string kana = "0100=\x82\xA0\n0101=\x82\xA2\n0102=\x82\xA4\n0103=\x83\x41\n";
+    const std::uint16_t withoutJapanese[] = {1251, 1252};
+    EXPECT_EQ(detectCodePageFromText(kana, englishCandidates(1251), 1251), 932);
+    EXPECT_EQ(detectCodePageFromText(kana, withoutJapanese, 1251), 0);
+    EXPECT_EQ(detectCodePageFromText(kana, englishCandidates(1251), 932), 0);
+    EXPECT_EQ(detectCodePageFromText(kana, englishCandidates(1251), 1251), 932);
+}
+
 // Whatever lies beyond the sample costs nothing and changes nothing.
 TEST(Detection, WeighsABoundedSample)
 {
