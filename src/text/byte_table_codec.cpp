@@ -218,8 +218,17 @@ std::u16string ByteTableCodec::decode(std::string_view bytes, std::size_t* undef
 
 std::string ByteTableCodec::encode(std::u16string_view text) const
 {
-    auto out = makeBigBuffer<std::string>(text.size() * 2);
-    char* o = out.data();
+    std::string out;
+    reserveBig(out, text.size() * 2);
+    encodeOnto(text, out);
+    return out;
+}
+
+void ByteTableCodec::encodeOnto(std::u16string_view text, std::string& out) const
+{
+    const std::size_t start = out.size();
+    out.resize(start + text.size() * std::max<std::size_t>(2, m_defaultBytes.size()));
+    char* o = out.data() + start;
     for (const char16_t unit : text) {
         if (m_representable.contains(unit)) {
             const std::uint16_t code = m_encode[unit];
@@ -232,7 +241,6 @@ std::string ByteTableCodec::encode(std::u16string_view text) const
         }
     }
     out.resize(static_cast<std::size_t>(o - out.data()));
-    return out;
 }
 
 } // namespace tabrix

@@ -36,6 +36,7 @@ public:
 
     [[nodiscard]] std::u16string decode(std::string_view bytes, std::size_t* undefined = nullptr) const override;
     [[nodiscard]] std::string encode(std::u16string_view text) const override;
+    void encodeOnto(std::u16string_view text, std::string& out) const override;
 
 public: // corrections to the converter's tables
     void mapRoundTrip(std::uint16_t code, char16_t unit);   // code: one byte, or lead << 8 | trail

@@ -29,6 +29,8 @@ public:
     [[nodiscard]] virtual std::u16string decode(std::string_view bytes, std::size_t* undefined = nullptr) const = 0;
     // No best fit: what the code page does not hold becomes its "?".
     [[nodiscard]] virtual std::string encode(std::u16string_view text) const = 0;
+    // encode(), appended to `out`.
+    virtual void encodeOnto(std::u16string_view text, std::string& out) const { out += encode(text); }
     [[nodiscard]] bool canEncode(char16_t unit) const { return m_representable.contains(unit); }
 
 protected:

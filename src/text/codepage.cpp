@@ -23,37 +23,43 @@ class CodecCache {
 public:
     const CodePageCodec* get(std::uint16_t codePage)
     {
-        if (const CodePageCodec* codec = m_codecs[codePage].load(std::memory_order_acquire))
+        if (const CodePageCodec* codec = codecAt(codePage).load(std::memory_order_acquire))
             return codec;
-        if (m_failed[codePage].load(std::memory_order_acquire))
+        if (failedAt(codePage).load(std::memory_order_acquire))
             return nullptr;
         const std::lock_guard lock(m_mutex);
-        if (const CodePageCodec* codec = m_codecs[codePage].load(std::memory_order_acquire))
+        if (const CodePageCodec* codec = codecAt(codePage).load(std::memory_order_acquire))
             return codec;
         std::unique_ptr<CodePageCodec> created = createCodec(codePage);
         if (!created) {
-            m_failed[codePage].store(true, std::memory_order_release);
+            failedAt(codePage).store(true, std::memory_order_release);
             return nullptr;
         }
         m_owned.push_back(std::move(created));
-        m_codecs[codePage].store(m_owned.back().get(), std::memory_order_release);
+        codecAt(codePage).store(m_owned.back().get(), std::memory_order_release);
         return m_owned.back().get();
     }
 
     bool exists(std::uint16_t codePage)
     {
-        std::int8_t known = m_exists[codePage].load(std::memory_order_acquire);
+        const std::atomic_ref<std::int8_t> entry(m_exists[codePage]);
+        std::int8_t known = entry.load(std::memory_order_acquire);
         if (known == 0) {
             known = converterExists(codePage) ? 1 : -1;
-            m_exists[codePage].store(known, std::memory_order_release);
+            entry.store(known, std::memory_order_release);
         }
         return known > 0;
     }
 
 private:
-    std::array<std::atomic<const CodePageCodec*>, 0x10000> m_codecs{};
-    std::array<std::atomic<bool>, 0x10000> m_failed{};
-    std::array<std::atomic<std::int8_t>, 0x10000> m_exists{};
+    std::atomic_ref<const CodePageCodec*> codecAt(std::uint16_t codePage) { return std::atomic_ref(m_codecs[codePage]); }
+    std::atomic_ref<bool> failedAt(std::uint16_t codePage) { return std::atomic_ref(m_failed[codePage]); }
+
+    // By code page, reached through atomic_ref; zero pages until written, where clearing them took
+    // a millisecond of every process that converts a legacy code page.
+    ZeroedTable<const CodePageCodec*> m_codecs{0x10000};
+    ZeroedTable<bool> m_failed{0x10000};
+    ZeroedTable<std::int8_t> m_exists{0x10000};
     std::vector<std::unique_ptr<CodePageCodec>> m_owned;
     std::mutex m_mutex;
 };
@@ -147,6 +153,21 @@ std::string encodeText(std::uint16_t codePage, std::u16string_view text)
         if (const CodePageCodec* codec = cache().get(codePage))
             return codec->encode(text);
         return {};
+    }
+}
+
+void appendEncoded(std::uint16_t codePage, std::u16string_view text, std::string& out)
+{
+    switch (codePage) {
+    case kUtf16Le:
+    case kUtf16Be:
+    case kUtf8:
+        out += encodeText(codePage, text);
+        return;
+    default:
+        if (const CodePageCodec* codec = cache().get(codePage))
+            codec->encodeOnto(text, out);
+        return;
     }
 }
 

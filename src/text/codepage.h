@@ -34,6 +34,8 @@ inline constexpr std::uint16_t kUtf8 = 65001;
 // page's "?" for everything else (lone surrogates included). No byte order mark.
 // Empty for a code page that cannot be converted.
 [[nodiscard]] std::string encodeText(std::uint16_t codePage, std::u16string_view text);
+// encodeText's bytes appended to `out`, written where they go.
+void appendEncoded(std::uint16_t codePage, std::u16string_view text, std::string& out);
 
 // 1200, 1201, 12000, 12001, 65000 and 65001: the code pages that hold every character.
 [[nodiscard]] bool IsUnicodeCodePage(std::uint16_t codePage);

@@ -97,7 +97,7 @@ void EncodedLines::convertChunk()
         break;
     default:
         if (m_codePage <= 0xFFFF)
-            m_bytes += encodeText(static_cast<std::uint16_t>(m_codePage), m_chunk);
+            appendEncoded(static_cast<std::uint16_t>(m_codePage), m_chunk, m_bytes);
         break;
     }
     m_chunk.clear();
