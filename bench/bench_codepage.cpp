@@ -144,10 +144,18 @@ void BM_DetectCodePage(benchmark::State& state)
         return;
     }
     state.SetLabel(std::to_string(file.codePage));
-    if (TCPStringList::FindCodePage(bytes).codePage != file.codePage)   // builds the code pages' tables
-        state.SkipWithError("the table's code page was not found");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(TCPStringList::FindCodePage(bytes).codePage);
+    // Detection remembers its last answer: the same bytes, one behind an empty first line, take
+    // turns so that each call weighs them.
+    const std::string shifted = "\n" + bytes;
+    for (const std::string* input : {&bytes, &shifted}) {
+        if (TCPStringList::FindCodePage(*input).codePage != file.codePage)   // builds the code pages' tables
+            state.SkipWithError("the table's code page was not found");
+    }
+    bool turn = false;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(TCPStringList::FindCodePage(turn ? shifted : bytes).codePage);
+        turn = !turn;
+    }
 }
 BENCHMARK(BM_DetectCodePage)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

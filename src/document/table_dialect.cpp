@@ -285,7 +285,9 @@ TableDialect detectDialect(const LineList& lines)
     std::size_t lexmora = 0;   // the section mark and code list lines
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::u16string_view line = lines[i];
-        if (IsCodeListLine(line) || line == u"ends" || line == u"ENDS" || line == u"Ends") {
+        // An entry mostly ends in a character that no code list line does: it is told at once.
+        const bool mayBeCodeList = !line.empty() && (line.back() == u' ' || isUpperHexDigit(line.back()));
+        if ((mayBeCodeList && IsCodeListLine(line)) || line == u"ends" || line == u"ENDS" || line == u"Ends") {
             ++lexmora;
             continue;
         }

@@ -43,9 +43,17 @@ std::u16string_view breakText(Break lineBreak)
     return {};
 }
 
+// A line's break as LineList::breakAfter gives it: CR LF, LF, CR or nothing.
 Break breakOf(std::u16string_view text)
 {
-    return text == u"\r\n" ? Break::CrLf : text == u"\n" ? Break::Lf : text == u"\r" ? Break::Cr : Break::None;
+    switch (text.size()) {
+    case 0:
+        return Break::None;
+    case 1:
+        return text[0] == u'\n' ? Break::Lf : Break::Cr;
+    default:
+        return Break::CrLf;
+    }
 }
 
 std::u16string toUtf16Decimal(int number)
@@ -171,10 +179,9 @@ void TableLayout::addCellLine(std::uint32_t id, int cell, std::u16string_view li
     addLine(segment);
 }
 
-void TableLayout::entry(std::size_t line, int grid, int cell)
+void TableLayout::entry(std::size_t line, std::size_t codeLength, int grid, int cell)
 {
-    const std::u16string_view text = (*m_lines)[line];
-    addCellLine(static_cast<std::uint32_t>(grid) + 1, cell, text, text.find(u'='), breakOf(m_lines->breakAfter(line)));
+    addCellLine(static_cast<std::uint32_t>(grid) + 1, cell, (*m_lines)[line], codeLength, breakOf(m_lines->breakAfter(line)));
 }
 
 void TableLayout::extraLine(std::size_t line, std::size_t index)

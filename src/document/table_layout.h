@@ -38,7 +38,7 @@ public:
 public: // reading: start, let the reader tell each line's role, then finish
     // fileBytes: the file's size, what a save in the same code page will need about as much room for.
     void start(const LineList& lines, std::string head, std::uint16_t codePage, std::size_t fileBytes = 0);
-    void entry(std::size_t line, int grid, int cell) override;
+    void entry(std::size_t line, std::size_t codeLength, int grid, int cell) override;
     void extraLine(std::size_t line, std::size_t index) override;
     void lineBreakCode(std::size_t line) override;
     void sectionMark(std::size_t line) override;

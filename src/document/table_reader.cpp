@@ -315,7 +315,7 @@ std::vector<std::size_t> ReadTableLines(TableModel& table, const LineList& lines
             emptyEntries.push_back({lastBlock, c});
         } else {
             if (roles)
-                roles->entry(index, lastBlock, c);
+                roles->entry(index, eq, lastBlock, c);
             if (gathering)
                 newBlock.define(c, text);
             else

@@ -17,8 +17,9 @@ class TableModel;
 class LineRoles {
 public:
     virtual ~LineRoles() = default;
-    // The line filled cell `cell` of block `grid` (an index into the model's blocks).
-    virtual void entry(std::size_t line, int grid, int cell) = 0;
+    // The line filled cell `cell` of block `grid` (an index into the model's blocks); its code is
+    // its first codeLength characters.
+    virtual void entry(std::size_t line, std::size_t codeLength, int grid, int cell) = 0;
     // The line went to the Extra List as its `index`-th line, counted before the drop below.
     virtual void extraLine(std::size_t line, std::size_t index) = 0;
     virtual void lineBreakCode(std::size_t line) = 0;
