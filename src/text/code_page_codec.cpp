@@ -404,25 +404,6 @@ private:
     std::map<std::pair<std::uint16_t, std::string>, Answer> m_answers;
 };
 
-bool computeMayReadAsciiAsItself(std::uint16_t codePage, std::string_view ascii);
-std::array<bool, 256> computeLeadBytes(std::uint16_t codePage);
-
-} // namespace
-
-bool mayReadAsciiAsItself(std::uint16_t codePage, std::string_view ascii)
-{
-    static auto* cache = new AnswerCache<bool>();   // never destroyed, as the codecs
-    return cache->get(codePage, ascii, [&] { return computeMayReadAsciiAsItself(codePage, ascii); });
-}
-
-std::array<bool, 256> leadBytes(std::uint16_t codePage)
-{
-    static auto* cache = new AnswerCache<std::array<bool, 256>>();
-    return cache->get(codePage, {}, [&] { return computeLeadBytes(codePage); });
-}
-
-namespace {
-
 bool computeMayReadAsciiAsItself(std::uint16_t codePage, std::string_view ascii)
 {
     const CodePageBackend* backend = findCodePageBackend(codePage);
@@ -487,6 +468,18 @@ std::array<bool, 256> computeLeadBytes(std::uint16_t codePage)
 }
 
 } // namespace
+
+bool mayReadAsciiAsItself(std::uint16_t codePage, std::string_view ascii)
+{
+    static auto* cache = new AnswerCache<bool>();   // never destroyed, as the codecs
+    return cache->get(codePage, ascii, [&] { return computeMayReadAsciiAsItself(codePage, ascii); });
+}
+
+std::array<bool, 256> leadBytes(std::uint16_t codePage)
+{
+    static auto* cache = new AnswerCache<std::array<bool, 256>>();
+    return cache->get(codePage, {}, [&] { return computeLeadBytes(codePage); });
+}
 
 bool converterExists(std::uint16_t codePage)
 {

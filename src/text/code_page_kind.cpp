@@ -50,8 +50,8 @@ CodePageKind findKind(std::uint16_t codePage)
 
 CodePageKind codePageKind(std::uint16_t codePage)
 {
-    // Opening a converter to ask costs more than most questions asked of the answer: kept, as
-    // detection asks it of a hundred code pages at every open. 0: not yet known, else kind + 1.
+    // Asking opens a converter, and detection asks of a hundred code pages at every open: each
+    // answer is kept. 0: not yet known, else kind + 1.
     static std::array<std::atomic<std::uint8_t>, 0x10000> known{};
     std::atomic<std::uint8_t>& entry = known[codePage];
     std::uint8_t value = entry.load(std::memory_order_relaxed);
