@@ -4,7 +4,6 @@
 // million entries would spend most of its load time there. Huge pages make it one fault per 2 MiB.
 
 #include <cstddef>
-#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -47,10 +46,7 @@ class ZeroedTable {
 
 public:
     explicit ZeroedTable(std::size_t size) : m_size(size), m_data(static_cast<T*>(allocateZeroedPages(size * sizeof(T)))) {}
-    ZeroedTable(const ZeroedTable& other) : ZeroedTable(other.m_size)
-    {
-        std::memcpy(m_data, other.m_data, m_size * sizeof(T));
-    }
+    ZeroedTable(const ZeroedTable&) = delete;
     ZeroedTable& operator=(const ZeroedTable&) = delete;
     ~ZeroedTable() { releaseZeroedPages(m_data, m_size * sizeof(T)); }
 

@@ -227,7 +227,7 @@ std::string ByteTableCodec::encode(std::u16string_view text) const
 void ByteTableCodec::encodeOnto(std::u16string_view text, std::string& out) const
 {
     const std::size_t start = out.size();
-    out.resize(start + text.size() * std::max<std::size_t>(2, m_defaultBytes.size()));
+    out.resize(start + text.size() * 2);   // two bytes at most for a unit, the default's included
     char* o = out.data() + start;
     for (const char16_t unit : text) {
         if (m_representable.contains(unit)) {

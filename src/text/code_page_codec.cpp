@@ -380,59 +380,6 @@ std::unique_ptr<CodePageCodec> createCodec(std::uint16_t codePage)
 
 namespace {
 
-// Answers that take opening a converter, kept per code page: detection asks them of a hundred
-// code pages at every open.
-template <typename Answer>
-class AnswerCache {
-public:
-    template <typename Compute>
-    Answer get(std::uint16_t codePage, std::string_view question, Compute compute)
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            if (const auto found = m_answers.find({codePage, std::string(question)}); found != m_answers.end())
-                return found->second;
-        }
-        const Answer answer = compute();
-        const std::lock_guard lock(m_mutex);
-        m_answers.emplace(std::pair{codePage, std::string(question)}, answer);
-        return answer;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::map<std::pair<std::uint16_t, std::string>, Answer> m_answers;
-};
-
-bool computeMayReadAsciiAsItself(std::uint16_t codePage, std::string_view ascii)
-{
-    const CodePageBackend* backend = findCodePageBackend(codePage);
-    if (backend == nullptr || findWindowsCodePageTable(codePage) != nullptr)
-        return true;   // no quicker answer than the codec's
-    if (backend->icuName != nullptr) {
-        ConverterPtr converter = openIcu(backend->icuName);
-        if (!converter)
-            return true;
-        std::array<UChar, 64> out{};
-        UErrorCode status = U_ZERO_ERROR;
-        const std::int32_t length = ucnv_toUChars(converter.get(), out.data(), static_cast<std::int32_t>(out.size()),
-                                                  ascii.data(), static_cast<std::int32_t>(ascii.size()), &status);
-        return U_FAILURE(status) || (static_cast<std::size_t>(length) == ascii.size()
-                                     && std::equal(ascii.begin(), ascii.end(), out.begin()));
-    }
-    if (backend->iconvName != nullptr) {
-        IconvProber prober(backend->iconvName);
-        if (!prober.ok())
-            return true;
-        for (const char c : ascii) {
-            char16_t unit = 0;
-            if (prober.decode(std::string_view(&c, 1), unit) == ByteProber::Decoded::Unit && unit != static_cast<char16_t>(c))
-                return false;
-        }
-    }
-    return true;
-}
-
 std::array<bool, 256> computeLeadBytes(std::uint16_t codePage)
 {
     std::array<bool, 256> leads{};
@@ -471,14 +418,50 @@ std::array<bool, 256> computeLeadBytes(std::uint16_t codePage)
 
 bool mayReadAsciiAsItself(std::uint16_t codePage, std::string_view ascii)
 {
-    static auto* cache = new AnswerCache<bool>();   // never destroyed, as the codecs
-    return cache->get(codePage, ascii, [&] { return computeMayReadAsciiAsItself(codePage, ascii); });
+    const CodePageBackend* backend = findCodePageBackend(codePage);
+    if (backend == nullptr || findWindowsCodePageTable(codePage) != nullptr)
+        return true;   // no quicker answer than the codec's
+    if (backend->icuName != nullptr) {
+        ConverterPtr converter = openIcu(backend->icuName);
+        if (!converter)
+            return true;
+        std::array<UChar, 64> out{};
+        UErrorCode status = U_ZERO_ERROR;
+        const std::int32_t length = ucnv_toUChars(converter.get(), out.data(), static_cast<std::int32_t>(out.size()),
+                                                  ascii.data(), static_cast<std::int32_t>(ascii.size()), &status);
+        return U_FAILURE(status) || (static_cast<std::size_t>(length) == ascii.size()
+                                     && std::equal(ascii.begin(), ascii.end(), out.begin()));
+    }
+    if (backend->iconvName != nullptr) {
+        IconvProber prober(backend->iconvName);
+        if (!prober.ok())
+            return true;
+        for (const char c : ascii) {
+            char16_t unit = 0;
+            if (prober.decode(std::string_view(&c, 1), unit) == ByteProber::Decoded::Unit && unit != static_cast<char16_t>(c))
+                return false;
+        }
+    }
+    return true;
 }
 
 std::array<bool, 256> leadBytes(std::uint16_t codePage)
 {
-    static auto* cache = new AnswerCache<std::array<bool, 256>>();
-    return cache->get(codePage, {}, [&] { return computeLeadBytes(codePage); });
+    // Detection asks of a hundred code pages at every open, and asking opens a converter.
+    struct Known {
+        std::mutex mutex;
+        std::map<std::uint16_t, std::array<bool, 256>> leads;
+    };
+    static auto* known = new Known();   // never destroyed, as the codecs
+    {
+        const std::lock_guard lock(known->mutex);
+        if (const auto found = known->leads.find(codePage); found != known->leads.end())
+            return found->second;
+    }
+    const std::array<bool, 256> leads = computeLeadBytes(codePage);
+    const std::lock_guard lock(known->mutex);
+    known->leads.emplace(codePage, leads);
+    return leads;
 }
 
 bool converterExists(std::uint16_t codePage)

@@ -141,11 +141,20 @@ SampleTexts sampleTexts(std::string_view sample)
 // read in.
 bool isAsciiCompatible(std::uint16_t codePage)
 {
+    // Kept per code page: asking opens a converter, and every open asks of a hundred code pages.
+    // 0: not yet known, 1: no, 2: yes.
+    static std::array<std::atomic<std::uint8_t>, 0x10000> known{};
+    std::atomic<std::uint8_t>& entry = known[codePage];
+    if (const std::uint8_t answer = entry.load(std::memory_order_relaxed); answer != 0)
+        return answer == 2;
     static constexpr std::string_view kProbe = "\t\n\r 0123456789=ABCDEFabcdef";
-    if (!mayReadAsciiAsItself(codePage, kProbe))
-        return false;   // without building the code page's tables
-    const std::u16string decoded = decodeBytes(codePage, kProbe);
-    return decoded.size() == kProbe.size() && std::equal(kProbe.begin(), kProbe.end(), decoded.begin());
+    bool compatible = false;
+    if (mayReadAsciiAsItself(codePage, kProbe)) {   // else no tables are built to tell
+        const std::u16string decoded = decodeBytes(codePage, kProbe);
+        compatible = decoded.size() == kProbe.size() && std::equal(kProbe.begin(), kProbe.end(), decoded.begin());
+    }
+    entry.store(compatible ? 2 : 1, std::memory_order_relaxed);
+    return compatible;
 }
 
 bool isSuspect(UChar32 c)
@@ -593,47 +602,6 @@ FoundCodePage findCodePage(std::string_view data, std::span<const std::uint16_t>
 
 namespace {
 
-std::uint16_t weigh(std::string_view bytes, std::span<const std::uint16_t> candidates, std::uint16_t defaultCodePage);
-
-// The last answer and what it was asked of: saving a table's lines as they were read asks again
-// of the same bytes. Only the head of the bytes is weighed, and whether they go on beyond it.
-struct LastAnswer {
-    std::mutex mutex;
-    std::string head;
-    bool longer = false;
-    std::vector<std::uint16_t> candidates;
-    std::uint16_t defaultCodePage = 0;
-    std::uint16_t answer = 0;
-    bool known = false;
-};
-
-} // namespace
-
-std::uint16_t detectCodePageFromText(std::string_view bytes, std::span<const std::uint16_t> candidates,
-                                     std::uint16_t defaultCodePage)
-{
-    static auto* last = new LastAnswer();   // never destroyed: usable from other static destructors
-    const std::string_view head = bytes.substr(0, kDetectionScanBytes);
-    const bool longer = bytes.size() > kDetectionScanBytes;
-    {
-        const std::lock_guard lock(last->mutex);
-        if (last->known && last->head == head && last->longer == longer && last->defaultCodePage == defaultCodePage
-            && std::equal(candidates.begin(), candidates.end(), last->candidates.begin(), last->candidates.end()))
-            return last->answer;
-    }
-    const std::uint16_t answer = weigh(bytes, candidates, defaultCodePage);
-    const std::lock_guard lock(last->mutex);
-    last->head.assign(head);
-    last->longer = longer;
-    last->candidates.assign(candidates.begin(), candidates.end());
-    last->defaultCodePage = defaultCodePage;
-    last->answer = answer;
-    last->known = true;
-    return answer;
-}
-
-namespace {
-
 std::uint16_t weigh(std::string_view bytes, std::span<const std::uint16_t> candidates, std::uint16_t defaultCodePage)
 {
     if (candidates.empty())
@@ -717,6 +685,41 @@ std::uint16_t weigh(std::string_view bytes, std::span<const std::uint16_t> candi
     return best.codePage;
 }
 
+// The last answer and what it was asked of: saving a table's lines as they were read asks again
+// of the same bytes. Only the head of the bytes is weighed, and whether they go on beyond it.
+struct LastAnswer {
+    std::mutex mutex;
+    std::string head;
+    bool longer = false;
+    std::vector<std::uint16_t> candidates;
+    std::uint16_t defaultCodePage = 0;
+    std::uint16_t answer = 0;
+    bool known = false;
+};
+
 } // namespace
+
+std::uint16_t detectCodePageFromText(std::string_view bytes, std::span<const std::uint16_t> candidates,
+                                     std::uint16_t defaultCodePage)
+{
+    static auto* last = new LastAnswer();   // never destroyed: usable from other static destructors
+    const std::string_view head = bytes.substr(0, kDetectionScanBytes);
+    const bool longer = bytes.size() > kDetectionScanBytes;
+    {
+        const std::lock_guard lock(last->mutex);
+        if (last->known && last->head == head && last->longer == longer && last->defaultCodePage == defaultCodePage
+            && std::equal(candidates.begin(), candidates.end(), last->candidates.begin(), last->candidates.end()))
+            return last->answer;
+    }
+    const std::uint16_t answer = weigh(bytes, candidates, defaultCodePage);
+    const std::lock_guard lock(last->mutex);
+    last->head.assign(head);
+    last->longer = longer;
+    last->candidates.assign(candidates.begin(), candidates.end());
+    last->defaultCodePage = defaultCodePage;
+    last->answer = answer;
+    last->known = true;
+    return answer;
+}
 
 } // namespace tabrix
